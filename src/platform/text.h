@@ -1,0 +1,43 @@
+// Text services of the operating system, by intent: the ANSI code page, whole-string and
+// one-character conversions between it and UTF-16, lead-byte tests and character classes.
+// POSIX takes the code page from SLEEVIO_CODEPAGE and converts with iconv.
+#pragma once
+
+#include "platform/types.h"
+
+#include <string>
+
+namespace platform {
+
+// The process's ANSI code page number (1252, 932, 65001, ...).
+uint32 AnsiCodePage();
+
+// True when the system supports double-byte character sets: code pages 932, 936, 949, 950.
+BOOL IsDbcsEnabled();
+
+// True when byte is a lead byte of a double-byte character in the ANSI code page.
+BOOL IsLeadByte(uint8 byte);
+
+// Whole-string conversions; false when the text cannot be converted (out is then empty).
+bool AnsiToWide(const char* text, size_t length, std::u16string* out);
+bool WideToAnsi(const char16_t* text, size_t length, std::string* out);
+
+// One character of the ANSI code page (one byte, or lead and trail byte) to one UTF-16 unit.
+// False when the code page cannot convert it.
+bool AnsiCharToUnit(const char* bytes, size_t length, char16_t* unit);
+
+// One UTF-16 unit to its bytes in the ANSI code page (one or two); false when the code page
+// cannot represent it. out must have room for 4 bytes.
+bool UnitToAnsiChar(char16_t unit, char* out, size_t* length);
+
+// Character classes of the ANSI code page, for one byte or character code.
+BOOL IsCharAlpha(int32 ch);
+BOOL IsCharAlphaNumeric(int32 ch);
+
+// Upper-cases an 8-bit text in place, in the ANSI code page (double-byte characters kept).
+void CharUpper(char* text);
+
+// Multibyte string equality under the ANSI code page.
+BOOL MultiByteEqual(const char* a, const char* b);
+
+} // namespace platform
