@@ -1,0 +1,357 @@
+// Text services on POSIX: the ANSI code page comes from SLEEVIO_CODEPAGE (a Windows code page
+// number) or the locale, conversions go through glibc's iconv, and character classes through
+// the C.UTF-8 locale's wide-character tables.
+#include "platform/text.h"
+#include "platform/texttesting.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iconv.h>
+#include <locale.h>
+#include <new>
+#include <wctype.h>
+
+namespace platform {
+
+namespace {
+
+const uint32 kCodePageUtf8 = 65001;
+const uint32 kCodePageWestern = 1252;
+
+std::atomic<uint32> g_codePageForTesting{0};
+
+bool MentionsUtf8(const char *value) {
+    for (const char *p = value; *p != 0; ++p) {
+        if ((p[0] == 'U' || p[0] == 'u') && (p[1] == 'T' || p[1] == 't') &&
+            (p[2] == 'F' || p[2] == 'f')) {
+            const char *digits = p[3] == '-' ? p + 4 : p + 3;
+            if (digits[0] == '8' && (digits[1] < '0' || digits[1] > '9'))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The locale's character set as the C library picks it: LC_ALL, else LC_CTYPE, else LANG.
+uint32 CodePageOfLocale() {
+    const char *names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    for (const char *name : names) {
+        const char *value = std::getenv(name);
+        if (value != nullptr && value[0] != 0)
+            return MentionsUtf8(value) ? kCodePageUtf8 : kCodePageWestern;
+    }
+    return kCodePageWestern;
+}
+
+uint32 CodePageSetting() {
+    const char *value = std::getenv("SLEEVIO_CODEPAGE");
+    if (value != nullptr && value[0] != 0) {
+        uint32 number = 0;
+        const char *p = value;
+        while (*p >= '0' && *p <= '9' && number <= 65535)
+            number = number * 10 + static_cast<uint32>(*p++ - '0');
+        if (*p == 0 && number > 0 && number <= 65535)
+            return number;
+    }
+    return CodePageOfLocale();
+}
+
+// iconv's name for a Windows code page.
+void IconvName(uint32 codePage, char *name, size_t room) {
+    if (codePage == kCodePageUtf8)
+        std::snprintf(name, room, "UTF-8");
+    else if (codePage == 20127)
+        std::snprintf(name, room, "ANSI_X3.4-1968");
+    else if (codePage >= 28591 && codePage <= 28599)
+        std::snprintf(name, room, "ISO-8859-%u", static_cast<unsigned>(codePage - 28590));
+    else
+        std::snprintf(name, room, "CP%u", static_cast<unsigned>(codePage));
+}
+
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// One iconv descriptor per direction, reopened when the code page changes. Per thread, so
+// that no lock is needed and no descriptor is ever used by two threads at once.
+class Converter {
+public:
+    explicit Converter(bool toWide) : m_bToWide(toWide) {}
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+    ~Converter() { Close(); }
+
+    // The descriptor for codePage in its initial shift state, or kNoConverter.
+    iconv_t For(uint32 codePage) {
+        if (codePage != m_nCodePage) {
+            Close();
+            char name[32];
+            IconvName(codePage, name, sizeof name);
+            m_cd = m_bToWide ? iconv_open("UTF-16LE", name) : iconv_open(name, "UTF-16LE");
+            m_nCodePage = codePage;
+        }
+        if (m_cd != kNoConverter)
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return m_cd;
+    }
+
+private:
+    void Close() {
+        if (m_cd != kNoConverter)
+            iconv_close(m_cd);
+        m_cd = kNoConverter;
+        m_nCodePage = 0;
+    }
+
+    bool m_bToWide;
+    uint32 m_nCodePage = 0;
+    iconv_t m_cd = kNoConverter;
+};
+
+thread_local Converter t_toWide(true);
+thread_local Converter t_fromWide(false);
+
+// Converts all of input into at most room bytes of output. False on any byte sequence the
+// code page does not define, on an incomplete one at the end, or when room runs out (with
+// *full set then, so the caller can retry with more room).
+bool ConvertAll(iconv_t cd, const char *input, size_t length, char *output, size_t room,
+                size_t *written, bool *full) {
+    *written = 0;
+    *full = false;
+    if (cd == kNoConverter)
+        return false;
+    char *in = const_cast<char *>(input);
+    size_t inLeft = length;
+    char *out = output;
+    size_t outLeft = room;
+    if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) ||
+        iconv(cd, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1)) {
+        *full = errno == E2BIG;
+        return false;
+    }
+    *written = room - outLeft;
+    return true;
+}
+
+// Whole-text conversion into a growing byte buffer.
+bool ConvertText(iconv_t cd, const char *input, size_t length, std::string *bytes) {
+    size_t room = length * 2 + 8;
+    for (;;) {
+        try {
+            bytes->resize(room);
+        } catch (const std::bad_alloc &) {
+            bytes->clear();
+            return false;
+        }
+        size_t written = 0;
+        bool full = false;
+        if (cd != kNoConverter)
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (ConvertAll(cd, input, length, &(*bytes)[0], room, &written, &full)) {
+            bytes->resize(written);
+            return true;
+        }
+        if (!full || room > (static_cast<size_t>(-1) - 8) / 2) {
+            bytes->clear();
+            return false;
+        }
+        room = room * 2;
+    }
+}
+
+locale_t WideClassLocale() {
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return locale;
+}
+
+// The one UTF-16 unit of a single byte of the code page, if it has one.
+bool ByteToUnit(int32 ch, char16_t *unit) {
+    const char byte = static_cast<char>(ch & 0xFF);
+    return AnsiCharToUnit(&byte, 1, unit);
+}
+
+bool IsWideAlpha(char16_t unit) {
+    const locale_t locale = WideClassLocale();
+    if (locale == static_cast<locale_t>(0))
+        return unit < 0x80 && ((unit | 0x20) >= 'a' && (unit | 0x20) <= 'z');
+    return iswalpha_l(static_cast<wint_t>(unit), locale) != 0;
+}
+
+bool IsWideDigit(char16_t unit) {
+    const locale_t locale = WideClassLocale();
+    if (locale == static_cast<locale_t>(0))
+        return unit >= '0' && unit <= '9';
+    return iswalnum_l(static_cast<wint_t>(unit), locale) != 0 &&
+           iswalpha_l(static_cast<wint_t>(unit), locale) == 0;
+}
+
+char16_t WideUpper(char16_t unit) {
+    const locale_t locale = WideClassLocale();
+    if (locale == static_cast<locale_t>(0))
+        return unit >= 'a' && unit <= 'z' ? static_cast<char16_t>(unit - 0x20) : unit;
+    const wint_t upper = towupper_l(static_cast<wint_t>(unit), locale);
+    return upper <= 0xFFFF ? static_cast<char16_t>(upper) : unit;
+}
+
+// Bytes of the character starting at text in a UTF-8 code page; 1 for a byte that starts no
+// complete sequence.
+size_t Utf8CharLength(const uint8 *text) {
+    size_t length = 1;
+    if (text[0] >= 0xC2 && text[0] <= 0xDF)
+        length = 2;
+    else if (text[0] >= 0xE0 && text[0] <= 0xEF)
+        length = 3;
+    else if (text[0] >= 0xF0 && text[0] <= 0xF4)
+        length = 4;
+    for (size_t i = 1; i < length; ++i) {
+        if ((text[i] & 0xC0) != 0x80)
+            return 1;
+    }
+    return length;
+}
+
+} // namespace
+
+void SetAnsiCodePageForTesting(uint32 codePage) {
+    g_codePageForTesting = codePage;
+}
+
+uint32 AnsiCodePage() {
+    const uint32 forTesting = g_codePageForTesting;
+    return forTesting != 0 ? forTesting : CodePageSetting();
+}
+
+BOOL IsDbcsEnabled() {
+    switch (AnsiCodePage()) {
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// Lead bytes are the code pages' published ranges; the conversions themselves are iconv's.
+BOOL IsLeadByte(uint8 byte) {
+    switch (AnsiCodePage()) {
+    case 932:
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+        return byte >= 0x81 && byte <= 0xFE;
+    default:
+        return FALSE;
+    }
+}
+
+bool AnsiToWide(const char *text, size_t length, std::u16string *out) {
+    if (out == nullptr)
+        return false;
+    out->clear();
+    if (text == nullptr)
+        return false;
+    std::string bytes;
+    if (!ConvertText(t_toWide.For(AnsiCodePage()), text, length, &bytes))
+        return false;
+    try {
+        out->resize(bytes.size() / 2);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    for (size_t i = 0; i < out->size(); ++i) {
+        (*out)[i] = static_cast<char16_t>(static_cast<uint8>(bytes[2 * i]) |
+                                          static_cast<uint8>(bytes[2 * i + 1]) << 8);
+    }
+    return true;
+}
+
+bool WideToAnsi(const char16_t *text, size_t length, std::string *out) {
+    if (out == nullptr)
+        return false;
+    out->clear();
+    if (text == nullptr || length > static_cast<size_t>(-1) / 2)
+        return false;
+    std::string units;
+    try {
+        units.resize(length * 2);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    for (size_t i = 0; i < length; ++i) {
+        units[2 * i] = static_cast<char>(text[i] & 0xFF);
+        units[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+    return ConvertText(t_fromWide.For(AnsiCodePage()), units.data(), units.size(), out);
+}
+
+bool AnsiCharToUnit(const char *bytes, size_t length, char16_t *unit) {
+    if (bytes == nullptr || unit == nullptr || length == 0 || length > 4)
+        return false;
+    char wide[16];
+    size_t written = 0;
+    bool full = false;
+    if (!ConvertAll(t_toWide.For(AnsiCodePage()), bytes, length, wide, sizeof wide, &written,
+                    &full) ||
+        written < 2)
+        return false;
+    *unit = static_cast<char16_t>(static_cast<uint8>(wide[0]) | static_cast<uint8>(wide[1]) << 8);
+    return true;
+}
+
+bool UnitToAnsiChar(char16_t unit, char *out, size_t *length) {
+    if (out == nullptr || length == nullptr)
+        return false;
+    *length = 0;
+    const char wide[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    bool full = false;
+    return ConvertAll(t_fromWide.For(AnsiCodePage()), wide, sizeof wide, out, 4, length, &full);
+}
+
+BOOL IsCharAlpha(int32 ch) {
+    char16_t unit = 0;
+    return ByteToUnit(ch, &unit) && IsWideAlpha(unit);
+}
+
+BOOL IsCharAlphaNumeric(int32 ch) {
+    char16_t unit = 0;
+    return ByteToUnit(ch, &unit) && (IsWideAlpha(unit) || IsWideDigit(unit));
+}
+
+// Each character is converted to UTF-16, upper-cased and converted back; it is replaced only
+// when the upper-case form has the same number of bytes, so the text never changes length.
+// Double-byte characters are kept as they are.
+void CharUpper(char *text) {
+    if (text == nullptr)
+        return;
+    const bool utf8 = AnsiCodePage() == kCodePageUtf8;
+    uint8 *p = reinterpret_cast<uint8 *>(text);
+    while (*p != 0) {
+        if (!utf8 && IsLeadByte(*p)) {
+            p += p[1] != 0 ? 2 : 1;
+            continue;
+        }
+        const size_t length = utf8 ? Utf8CharLength(p) : 1;
+        char16_t unit = 0;
+        if (AnsiCharToUnit(reinterpret_cast<char *>(p), length, &unit)) {
+            const char16_t upper = WideUpper(unit);
+            char bytes[4];
+            size_t upperLength = 0;
+            if (upper != unit && UnitToAnsiChar(upper, bytes, &upperLength) &&
+                upperLength == length)
+                std::memcpy(p, bytes, length);
+        }
+        p += length;
+    }
+}
+
+BOOL MultiByteEqual(const char *a, const char *b) {
+    if (a == nullptr || b == nullptr)
+        return FALSE;
+    return std::strcmp(a, b) == 0;
+}
+
+} // namespace platform
