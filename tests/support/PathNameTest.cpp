@@ -107,8 +107,9 @@ TEST_F(PathNameTest, RefusesDeviceNamesAndEmptyPaths) {
     const char *const accepted[] = {"COM12", "COM1x", "COM1:x", "LP", "NULL", "con", "\\\\.x"};
     for (const char *text : accepted) {
         // Only the name rules are asked here; a system may still list such a device.
-        if (!platform::IsDosDeviceName(text))
+        if (!platform::IsDosDeviceName(text)) {
             EXPECT_TRUE(Split(text).IsWellFormed()) << text;
+        }
     }
 }
 
