@@ -1,4 +1,5 @@
-# The platform layer's system libraries: the dynamic loader (dladdr) on POSIX.
+# The POSIX XML DOM parses with pugixml (Debian: libpugixml-dev); Windows uses the system's DOM.
 if(NOT WIN32)
-    target_link_libraries(sleevio_platform PUBLIC ${CMAKE_DL_LIBS})
+    find_package(pugixml REQUIRED)
+    target_link_libraries(sleevio_platform PRIVATE pugixml::pugixml)
 endif()
