@@ -1,0 +1,90 @@
+// BSTR functions: the block layout (byte length before the units, zero unit after), length
+// limits, and the whole-string comparison.
+#include "platform/com.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+uint32 PrefixOf(BSTR text) {
+    const uint8 *bytes = reinterpret_cast<const uint8 *>(text) - 4;
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32>(bytes[3]) << 24;
+}
+
+TEST(Bstr, HoldsItsByteLengthBeforeTheUnitsAndAZeroUnitAfterThem) {
+    const char16_t units[] = {u'a', 0, u'\x3042'};
+    BSTR text = SysAllocStringLen(units, 3);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(PrefixOf(text), 6u);
+    EXPECT_EQ(SysStringLen(text), 3u);
+    EXPECT_EQ(SysStringByteLen(text), 6u);
+    EXPECT_EQ(0, std::memcmp(text, units, sizeof units));
+    EXPECT_EQ(text[3], 0);
+    SysFreeString(text);
+}
+
+TEST(Bstr, FromAZeroTerminatedTextStopsAtTheTerminator) {
+    BSTR text = SysAllocString(u"Title");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(SysStringLen(text), 5u);
+    EXPECT_EQ(std::u16string(text), u"Title");
+    SysFreeString(text);
+}
+
+TEST(Bstr, WithoutUnitsIsZeroFilled) {
+    BSTR text = SysAllocStringLen(nullptr, 3);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(SysStringLen(text), 3u);
+    for (int i = 0; i <= 3; ++i)
+        EXPECT_EQ(text[i], 0);
+    SysFreeString(text);
+}
+
+TEST(Bstr, NullStandsForTheEmptyString) {
+    EXPECT_EQ(SysAllocString(nullptr), nullptr);
+    EXPECT_EQ(SysStringLen(nullptr), 0u);
+    EXPECT_EQ(SysStringByteLen(nullptr), 0u);
+    SysFreeString(nullptr);
+}
+
+TEST(Bstr, LengthWhoseBlockWouldNotFitThirtyTwoBitsGivesNull) {
+    const uint32 lengths[] = {0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFDu};
+    for (uint32 length : lengths)
+        EXPECT_EQ(SysAllocStringLen(nullptr, length), nullptr) << length;
+}
+
+struct CompareCase {
+    const char16_t *left;
+    uint32 leftLength;
+    const char16_t *right;
+    uint32 rightLength;
+    HRESULT expected;
+};
+
+TEST(Bstr, ComparesWholeStringsCaseSensitivelyWithNullEqualToEmpty) {
+    const CompareCase cases[] = {
+        {nullptr, 0, nullptr, 0, VARCMP_EQ},
+        {nullptr, 0, u"", 0, VARCMP_EQ},
+        {u"", 0, nullptr, 0, VARCMP_EQ},
+        {u"a", 1, nullptr, 0, VARCMP_GT},
+        {nullptr, 0, u"a", 1, VARCMP_LT},
+        {u"#TXT_TITLE", 10, u"#TXT_TITLE", 10, VARCMP_EQ},
+        {u"#TXT_TITLE", 10, u"#txt_title", 10, VARCMP_LT},
+        {u"ab", 2, u"a", 1, VARCMP_GT},
+        {u"a", 1, u"ab", 2, VARCMP_LT},
+        {u"a\0b", 3, u"a\0c", 3, VARCMP_LT},
+        {u"a\0b", 3, u"a", 1, VARCMP_GT},
+    };
+    for (const CompareCase &c : cases) {
+        BSTR left = c.left != nullptr ? SysAllocStringLen(c.left, c.leftLength) : nullptr;
+        BSTR right = c.right != nullptr ? SysAllocStringLen(c.right, c.rightLength) : nullptr;
+        EXPECT_EQ(VarBstrCmp(left, right, LOCALE_USER_DEFAULT, 0), c.expected)
+            << c.leftLength << " vs " << c.rightLength;
+        SysFreeString(left);
+        SysFreeString(right);
+    }
+}
+
+} // namespace

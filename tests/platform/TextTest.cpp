@@ -1,0 +1,247 @@
+// Code page services: the code page setting, whole-string and one-character conversions in
+// single-byte, double-byte and UTF-8 code pages, lead bytes, character classes and upper case.
+#include "platform/text.h"
+#include "platform/texttesting.h"
+
+#include "platform/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CodePage : public ::testing::Test {
+protected:
+    void TearDown() override { platform::SetAnsiCodePageForTesting(0); }
+    void Use(uint32 codePage) { platform::SetAnsiCodePageForTesting(codePage); }
+};
+
+struct SettingCase {
+    const char *codePage;
+    const char *lcAll;
+    const char *lcCtype;
+    const char *lang;
+    uint32 expected;
+};
+
+TEST_F(CodePage, ComesFromTheSettingElseFromTheLocale) {
+    const SettingCase cases[] = {
+        {"932", "C.UTF-8", nullptr, nullptr, 932},
+        {"1252", nullptr, nullptr, "en_GB.UTF-8", 1252},
+        {nullptr, "C.UTF-8", nullptr, nullptr, 65001},
+        {nullptr, nullptr, "de_DE.utf8", "C", 65001},
+        {nullptr, nullptr, nullptr, "en_US.UTF-8", 65001},
+        {nullptr, "C", nullptr, "en_US.UTF-8", 1252},
+        {nullptr, "POSIX", nullptr, nullptr, 1252},
+        {nullptr, nullptr, nullptr, nullptr, 1252},
+        {"", "C.UTF-8", nullptr, nullptr, 65001},
+        {"cp932", "C", nullptr, nullptr, 1252},
+        {"70000", "C.UTF-8", nullptr, nullptr, 65001},
+    };
+    for (const SettingCase &c : cases) {
+        ScopedEnvironment environment;
+        environment.Set("SLEEVIO_CODEPAGE", c.codePage);
+        environment.Set("LC_ALL", c.lcAll);
+        environment.Set("LC_CTYPE", c.lcCtype);
+        environment.Set("LANG", c.lang);
+        EXPECT_EQ(platform::AnsiCodePage(), c.expected)
+            << (c.codePage ? c.codePage : "-") << " " << (c.lcAll ? c.lcAll : "-");
+    }
+}
+
+TEST_F(CodePage, SetForTestingOverridesTheSetting) {
+    ScopedEnvironment environment;
+    environment.Set("SLEEVIO_CODEPAGE", "1252");
+    Use(932);
+    EXPECT_EQ(platform::AnsiCodePage(), 932u);
+    Use(0);
+    EXPECT_EQ(platform::AnsiCodePage(), 1252u);
+}
+
+struct CharacterCase {
+    uint32 codePage;
+    const char *bytes;
+    char16_t unit;
+};
+
+const CharacterCase kCharacters[] = {
+    {932, "\x82\xa0", u'\x3042'}, // hiragana a
+    {932, "\x8a\xbf", u'\x6f22'}, // kanji
+    {932, "\xb1", u'\xff71'},     // half-width katakana, a single byte
+    {932, "A", u'A'},
+    {936, "\xd6\xd0", u'\x4e2d'},
+    {949, "\xc7\xd1", u'\xd55c'},
+    {950, "\xa4\xa4", u'\x4e2d'},
+    {1252, "\x80", u'\x20ac'},
+    {1252, "\xe9", u'\xe9'},
+    {65001, "\xc3\xa9", u'\xe9'},
+    {65001, "\xe2\x82\xac", u'\x20ac'},
+};
+
+TEST_F(CodePage, ConvertsOneCharacterBothWays) {
+    for (const CharacterCase &c : kCharacters) {
+        Use(c.codePage);
+        const std::string bytes(c.bytes);
+        char16_t unit = 0;
+        EXPECT_TRUE(platform::AnsiCharToUnit(bytes.data(), bytes.size(), &unit)) << c.codePage;
+        EXPECT_EQ(unit, c.unit) << c.codePage;
+        char out[4];
+        size_t length = 0;
+        EXPECT_TRUE(platform::UnitToAnsiChar(c.unit, out, &length)) << c.codePage;
+        EXPECT_EQ(std::string(out, length), bytes) << c.codePage;
+    }
+}
+
+TEST_F(CodePage, ConvertsWholeTextsBothWays) {
+    for (const CharacterCase &c : kCharacters) {
+        Use(c.codePage);
+        const std::string ansi = std::string("x") + c.bytes + "y";
+        const std::u16string wide = std::u16string(u"x") + c.unit + u"y";
+        std::u16string toWide;
+        EXPECT_TRUE(platform::AnsiToWide(ansi.data(), ansi.size(), &toWide)) << c.codePage;
+        EXPECT_EQ(toWide, wide) << c.codePage;
+        std::string toAnsi;
+        EXPECT_TRUE(platform::WideToAnsi(wide.data(), wide.size(), &toAnsi)) << c.codePage;
+        EXPECT_EQ(toAnsi, ansi) << c.codePage;
+    }
+}
+
+TEST_F(CodePage, KeepsEmbeddedZerosInWholeTexts) {
+    Use(932);
+    const std::string ansi("a\0\x82\xa0", 4);
+    std::u16string wide;
+    ASSERT_TRUE(platform::AnsiToWide(ansi.data(), ansi.size(), &wide));
+    EXPECT_EQ(wide, std::u16string(u"a\0\x3042", 3));
+}
+
+struct FailureCase {
+    uint32 codePage;
+    const char *bytes;
+};
+
+TEST_F(CodePage, RefusesBytesTheCodePageDoesNotDefine) {
+    const FailureCase cases[] = {
+        {932, "\x82"},   // a lead byte directly before the end
+        {932, "a\x82"},  // the same after a character
+        {932, "\xa0"},   // undefined single byte
+        {65001, "\xc3"}, // truncated sequence
+        {65001, "\xff"}, // never valid
+        {1252, "\x81"},  // undefined in this code page
+        {1, "A"},        // a code page the system does not have
+    };
+    for (const FailureCase &c : cases) {
+        Use(c.codePage);
+        const std::string bytes(c.bytes);
+        std::u16string wide = u"stale";
+        EXPECT_FALSE(platform::AnsiToWide(bytes.data(), bytes.size(), &wide)) << c.codePage;
+        EXPECT_TRUE(wide.empty());
+    }
+}
+
+TEST_F(CodePage, RefusesUnitsTheCodePageCannotRepresent) {
+    const struct {
+        uint32 codePage;
+        char16_t unit;
+    } cases[] = {{1252, u'\x3042'}, {932, u'\x20ac'}, {1252, u'\xd800'}, {65001, u'\xdc00'}};
+    for (const auto &c : cases) {
+        Use(c.codePage);
+        char out[4];
+        size_t length = 9;
+        EXPECT_FALSE(platform::UnitToAnsiChar(c.unit, out, &length)) << c.codePage;
+        std::string ansi = "stale";
+        EXPECT_FALSE(platform::WideToAnsi(&c.unit, 1, &ansi)) << c.codePage;
+        EXPECT_TRUE(ansi.empty());
+    }
+}
+
+TEST_F(CodePage, DoubleByteSupportAndLeadBytesFollowTheCodePage) {
+    const struct {
+        uint32 codePage;
+        BOOL dbcs;
+        uint8 leadByte;
+        uint8 notLeadByte;
+    } cases[] = {
+        {932, TRUE, 0x81, 0xA0}, {932, TRUE, 0xFC, 0xFD}, {932, TRUE, 0xE0, 0xDF},
+        {936, TRUE, 0xFE, 0x80}, {949, TRUE, 0x81, 0x7F}, {950, TRUE, 0xA4, 0xFF},
+        {1252, FALSE, 0, 0x81},  {65001, FALSE, 0, 0xC3},
+    };
+    for (const auto &c : cases) {
+        Use(c.codePage);
+        EXPECT_EQ(platform::IsDbcsEnabled(), c.dbcs) << c.codePage;
+        if (c.dbcs) {
+            EXPECT_TRUE(platform::IsLeadByte(c.leadByte)) << c.codePage;
+        }
+        EXPECT_FALSE(platform::IsLeadByte(c.notLeadByte)) << c.codePage;
+    }
+}
+
+TEST_F(CodePage, ClassifiesCharactersOfTheCodePage) {
+    const struct {
+        uint32 codePage;
+        int32 ch;
+        BOOL alpha;
+        BOOL alphaNumeric;
+    } cases[] = {
+        {1252, 'a', TRUE, TRUE},     {1252, 'Z', TRUE, TRUE},   {1252, '7', FALSE, TRUE},
+        {1252, ':', FALSE, FALSE},   {1252, 0xE9, TRUE, TRUE},  {1252, -23, TRUE, TRUE},
+        {65001, 0xE9, FALSE, FALSE}, {932, 0x82, FALSE, FALSE}, {932, 'q', TRUE, TRUE},
+    };
+    for (const auto &c : cases) {
+        Use(c.codePage);
+        EXPECT_EQ(platform::IsCharAlpha(c.ch), c.alpha) << c.codePage << " " << c.ch;
+        EXPECT_EQ(platform::IsCharAlphaNumeric(c.ch), c.alphaNumeric) << c.codePage << " " << c.ch;
+    }
+}
+
+TEST_F(CodePage, UpperCasesInPlaceKeepingDoubleByteCharacters) {
+    const struct {
+        uint32 codePage;
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {1252, "lpt1:", "LPT1:"},
+        {1252, "\xe9t\xe9 \xff", "\xc9T\xc9 \x9f"},
+        {1252,
+         "stra\xdf"
+         "e \xb5",
+         "STRA\xdf"
+         "E \xb5"},
+        {65001, "\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89"},
+        {65001, "a\xc3", "A\xc3"},
+        {932,
+         "a\x82\xa0"
+         "b",
+         "A\x82\xa0"
+         "B"},
+        {932,
+         "\x82"
+         "ab",
+         "\x82"
+         "aB"},
+        {932, "com\x82", "COM\x82"},
+    };
+    for (const auto &c : cases) {
+        Use(c.codePage);
+        std::string text = c.text;
+        platform::CharUpper(&text[0]);
+        EXPECT_EQ(text, c.expected) << c.codePage << " " << c.text;
+    }
+    platform::CharUpper(nullptr);
+}
+
+TEST_F(CodePage, ComparesMultiByteTextsWhole) {
+    Use(932);
+    EXPECT_TRUE(platform::MultiByteEqual("\x82\xa0"
+                                         "a",
+                                         "\x82\xa0"
+                                         "a"));
+    EXPECT_FALSE(platform::MultiByteEqual("\x82\xa0"
+                                          "a",
+                                          "\x82\xa0"
+                                          "A"));
+    EXPECT_FALSE(platform::MultiByteEqual("a", "ab"));
+    EXPECT_FALSE(platform::MultiByteEqual(nullptr, "a"));
+}
+
+} // namespace
