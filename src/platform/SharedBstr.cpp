@@ -78,8 +78,11 @@ bool SharedBstr::Assign(const char16_t *units, uint32 length) {
     BSTR text = SysAllocStringLen(units, length);
     if (text == nullptr)
         return false;
-    Attach(text);
-    return HasBstr();
+    if (!Replace(text, length)) {
+        SysFreeString(text);
+        return false;
+    }
+    return true;
 }
 
 bool SharedBstr::Append(char16_t unit) {
@@ -109,12 +112,28 @@ BSTR SharedBstr::Copy() const {
 }
 
 void SharedBstr::Attach(BSTR owned) {
-    Release();
-    if (owned == nullptr)
-        return;
-    m_pShared = new (std::nothrow) Shared{1, owned, SysStringLen(owned)};
-    if (m_pShared == nullptr)
+    if (owned == nullptr) {
+        Release();
+    } else if (!Replace(owned, SysStringLen(owned))) {
         SysFreeString(owned);
+        Release();
+    }
+}
+
+bool SharedBstr::Replace(BSTR text, uint32 room) {
+    if (m_pShared != nullptr && m_pShared->m_nRefs == 1) {
+        if (m_pShared->m_bsText != text)
+            SysFreeString(m_pShared->m_bsText);
+        m_pShared->m_bsText = text;
+        m_pShared->m_nRoom = room;
+        return true;
+    }
+    Shared *shared = new (std::nothrow) Shared{1, text, room};
+    if (shared == nullptr)
+        return false;
+    Release();
+    m_pShared = shared;
+    return true;
 }
 
 void SharedBstr::Release() {
@@ -133,19 +152,10 @@ bool SharedBstr::MakeUniqueWithRoom(uint32 room) {
     if (length > 0)
         std::memcpy(text, Get(), static_cast<size_t>(length) * 2u);
     SetBstrLength(text, length);
-    if (m_pShared != nullptr && m_pShared->m_nRefs == 1) {
-        SysFreeString(m_pShared->m_bsText);
-        m_pShared->m_bsText = text;
-        m_pShared->m_nRoom = room;
-        return true;
-    }
-    Shared *shared = new (std::nothrow) Shared{1, text, room};
-    if (shared == nullptr) {
+    if (!Replace(text, room)) {
         SysFreeString(text);
         return false;
     }
-    Release();
-    m_pShared = shared;
     return true;
 }
 

@@ -41,14 +41,17 @@ public:
     // A new BSTR with the same content for the caller to free, or null when none is held (or
     // memory runs out).
     BSTR Copy() const;
-    // Takes ownership of owned (null: holds none). On allocation failure of the handle's own
-    // bookkeeping owned is freed and the handle holds none.
+    // Takes ownership of owned (null: holds none). Should the handle's own bookkeeping fail to
+    // allocate, owned is freed and the handle holds none.
     void Attach(BSTR owned);
 
 private:
     struct Shared;
 
     void Release();
+    // Makes text (owned, with room for room units) the handle's own BSTR, freeing the one it
+    // replaces when no other handle shares it. False, with nothing changed, when memory runs out.
+    bool Replace(BSTR text, uint32 room);
     // Makes the handle the only owner of a BSTR with room for at least room units, keeping the
     // current content.
     bool MakeUniqueWithRoom(uint32 room);

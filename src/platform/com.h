@@ -26,6 +26,10 @@ typedef uint8 BYTE;
 typedef int64 LONGLONG;
 typedef uint64 ULONGLONG;
 typedef uint32 LCID;
+typedef uint32 UINT;
+typedef void *LPVOID;
+typedef char *LPSTR;
+typedef const char *LPCSTR;
 
 typedef char16_t OLECHAR;
 typedef OLECHAR *LPOLESTR;
@@ -34,7 +38,10 @@ typedef OLECHAR *BSTR;
 typedef OLECHAR **SNB;
 
 #define STDMETHODCALLTYPE
-#define STDAPI extern "C" HRESULT
+#define STDAPICALLTYPE
+#define STDMETHODIMP HRESULT STDMETHODCALLTYPE
+#define STDMETHODIMP_(type) type STDMETHODCALLTYPE
+#define STDAPI extern "C" HRESULT STDAPICALLTYPE
 
 // ---- Result codes -------------------------------------------------------------------------
 
