@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <new>
-#include <unistd.h>
 
 namespace platform {
 
