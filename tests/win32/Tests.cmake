@@ -1,0 +1,17 @@
+# Windows-only tests of the cross build: the Win32 side of the platform layer (run under Wine
+# by CTest, like every layer's tests) and the host program that scripts/wine-tests.sh runs
+# against the registered module.
+
+if(TARGET sleevio_platform)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/platform/*.cpp)
+    # The string table of the module, so that the module services find it in the test program.
+    add_executable(win32_platform_tests ${sources}
+                   ${CMAKE_SOURCE_DIR}/src/server/win32/StringTable.rc)
+    target_include_directories(win32_platform_tests PRIVATE ${CMAKE_SOURCE_DIR}/src
+                               ${CMAKE_SOURCE_DIR}/tests)
+    sleevio_warnings(win32_platform_tests)
+    target_link_libraries(win32_platform_tests PRIVATE sleevio_platform GTest::gtest
+                          GTest::gtest_main)
+    add_test(NAME win32_platform COMMAND win32_platform_tests --gtest_brief=1
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()
