@@ -1,0 +1,491 @@
+// costreambuf: the buffered IStream under costream, with the conversions between the file
+// layer's open modes and the STGM flags of structured storage.
+#include "file/costreambuf.h"
+
+#include "file/OpenMode.h"
+#include "platform/streams.h"
+#include "platform/text.h"
+
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+
+namespace {
+
+const int32 kWhichIn = 0x01;
+const int32 kWhichOut = 0x02;
+
+// Names of storages and streams: at most 260 UTF-16 units.
+const size_t kNameRoom = 261;
+
+const uint32 kAccessMask = 0x3;
+const uint32 kShareMask = 0x70;
+
+const char kContentsName[] = "CONTENTS";
+
+HRESULT ConvertName(const char *name, std::u16string *wide) {
+    if (name == nullptr)
+        return STG_E_INVALIDNAME;
+    if (!platform::AnsiToWide(name, std::strlen(name), wide) || wide->size() >= kNameRoom)
+        return STG_E_INVALIDNAME;
+    return S_OK;
+}
+
+int32 WhichOf(std::ios_base::openmode which) {
+    int32 result = 0;
+    if (which & std::ios_base::in)
+        result |= kWhichIn;
+    if (which & std::ios_base::out)
+        result |= kWhichOut;
+    return result;
+}
+
+} // namespace
+
+costreambuf::costreambuf(IStream *stream, uint32 bufferSize) {
+    AllocateBuffers(bufferSize);
+    if (stream != nullptr)
+        AttachStream(stream);
+}
+
+costreambuf::~costreambuf() {
+    if (m_pStream != nullptr)
+        CloseStream();
+    if (m_pStorage != nullptr)
+        m_pStorage->Release();
+}
+
+BOOL costreambuf::AllocateBuffers(uint32 bufferSize) {
+    // The put area needs one byte of room besides the reserved one.
+    if (bufferSize < 2)
+        bufferSize = 2;
+    m_pGetBuffer.reset(new (std::nothrow) char[bufferSize]);
+    m_pPutBuffer.reset(new (std::nothrow) char[bufferSize]);
+    m_nBufferSize = m_pGetBuffer && m_pPutBuffer ? bufferSize : 0;
+    ResetAreas();
+    return m_nBufferSize != 0;
+}
+
+void costreambuf::ResetAreas() {
+    setg(m_pGetBuffer.get(), m_pGetBuffer.get(), m_pGetBuffer.get());
+    SetPending(0);
+}
+
+void costreambuf::SetPending(uint32 n) {
+    // The put area ends one byte before the buffer's end; output that a short write left
+    // behind may fill the buffer up to that byte too.
+    char *base = m_pPutBuffer.get();
+    const uint32 area = m_nBufferSize > 0 ? m_nBufferSize - 1 : 0;
+    setp(base, base + (n > area ? n : area));
+    pbump(static_cast<int>(n));
+}
+
+BOOL costreambuf::HasStream() {
+    return m_pStream != nullptr;
+}
+
+IStream *costreambuf::StreamPointer() {
+    return m_pStream;
+}
+
+HRESULT costreambuf::QueryOpenMode(int32 *mode, int32 *share) {
+    if (m_pStream == nullptr)
+        return STG_E_INVALIDFUNCTION;
+    STATSTG statistics = {};
+    const HRESULT result = m_pStream->Stat(&statistics, STATFLAG_NONAME);
+    if (FAILED(result))
+        return result;
+    uint32 flags = statistics.grfMode;
+    if (!StorageFlagsToMode(&flags, mode, share))
+        return STG_E_INVALIDFLAG;
+    return S_OK;
+}
+
+costreambuf &costreambuf::operator=(const costreambuf &other) {
+    CloneFrom(other);
+    return *this;
+}
+
+HRESULT costreambuf::ResizeStream(uint32 size) {
+    if (m_pStream == nullptr)
+        return STG_E_INVALIDFUNCTION;
+    ULARGE_INTEGER newSize;
+    newSize.QuadPart = size;
+    return m_pStream->SetSize(newSize);
+}
+
+HRESULT costreambuf::AttachStream(IStream *stream) {
+    if (m_pStream != nullptr)
+        return STG_E_INVALIDFUNCTION;
+    if (stream == nullptr)
+        return STG_E_INVALIDPOINTER;
+    m_pStream = stream;
+    return S_OK;
+}
+
+HRESULT costreambuf::CloseStream() {
+    if (m_pStream == nullptr)
+        return STG_E_INVALIDFUNCTION;
+    const HRESULT result = FlushBuffers();
+    m_pStream->Release();
+    m_pStream = nullptr;
+    if (m_pStorage != nullptr) {
+        m_pStorage->Release();
+        m_pStorage = nullptr;
+    }
+    m_bAppend = 0;
+    // Output a failed flush left behind has nowhere to go any more.
+    ResetAreas();
+    return result;
+}
+
+HRESULT costreambuf::OpenDocument(const char *name, int32 mode, int32 share) {
+    std::u16string wide;
+    if (FAILED(ConvertName(name, &wide)))
+        return STG_E_INVALIDNAME;
+    if (m_pStream != nullptr)
+        return STG_E_INVALIDFUNCTION;
+    mode |= kOpenConvert;
+    uint32 flags = 0;
+    if (!ModeToStorageFlags(&mode, &share, &flags))
+        return STG_E_INVALIDFLAG;
+    IStorage *storage = nullptr;
+    const HRESULT result = platform::CreateCompoundDocument(wide.c_str(), flags, &storage);
+    if (FAILED(result))
+        return result;
+    if (m_pStorage != nullptr)
+        m_pStorage->Release();
+    m_pStorage = storage;
+    const HRESULT opened = OpenSubStream(m_pStorage, kContentsName, mode, share);
+    if (FAILED(opened) && m_pStorage != nullptr) {
+        m_pStorage->Release();
+        m_pStorage = nullptr;
+    }
+    return opened;
+}
+
+HRESULT costreambuf::OpenSubStream(IStorage *storage, const char *name, int32 mode, int32 share) {
+    if (storage == nullptr)
+        return STG_E_INVALIDPOINTER;
+    std::u16string wide;
+    if (FAILED(ConvertName(name, &wide)))
+        return STG_E_INVALIDNAME;
+    if (m_pStream != nullptr)
+        return STG_E_INVALIDFUNCTION;
+    mode &= ~(kOpenConvert | kOpenTransacted);
+    share = (share & ~(kShareRead | kShareWrite)) | kShareExclusive;
+    uint32 flags = 0;
+    if (!ModeToStorageFlags(&mode, &share, &flags))
+        return STG_E_INVALIDFLAG;
+    IStream *stream = nullptr;
+    const HRESULT result = storage->CreateStream(wide.c_str(), flags, 0, 0, &stream);
+    if (FAILED(result))
+        return result;
+    AttachStream(stream);
+    HRESULT seek = S_OK;
+    if (mode & (kOpenAte | kOpenApp)) {
+        m_bAppend = (mode & kOpenApp) ? 1 : 0;
+        seek = SeekStream(0, 2, nullptr, kWhichIn | kWhichOut);
+    } else if (mode & kOpenTrunc) {
+        seek = SeekStream(0, 0, nullptr, kWhichIn | kWhichOut);
+    }
+    if (FAILED(seek)) {
+        CloseStream();
+        return seek;
+    }
+    return result;
+}
+
+HRESULT costreambuf::DrainPut(int32 ch) {
+    if (ch == -1)
+        return S_OK;
+    if (m_nBufferSize == 0)
+        return STG_E_INSUFFICIENTMEMORY;
+    if (pptr() >= m_pPutBuffer.get() + m_nBufferSize) {
+        // The reserved byte holds output a short write left behind: make room first.
+        const HRESULT result = FlushBuffers();
+        if (FAILED(result))
+            return result;
+    }
+    *pptr() = static_cast<char>(ch);
+    pbump(1);
+    return FlushBuffers();
+}
+
+HRESULT costreambuf::FillGet(int32 *ch) {
+    if (ch == nullptr)
+        return STG_E_INVALIDPARAMETER;
+    *ch = -1;
+    if (gptr() < egptr()) {
+        *ch = static_cast<unsigned char>(*gptr());
+        return S_OK;
+    }
+    if (m_pStream == nullptr)
+        return STG_E_INVALIDFUNCTION;
+    if (m_nBufferSize == 0)
+        return STG_E_INSUFFICIENTMEMORY;
+    HRESULT result = FlushBuffers();
+    if (FAILED(result))
+        return result;
+    ULONG count = 0;
+    result = m_pStream->Read(m_pGetBuffer.get(), m_nBufferSize, &count);
+    if (FAILED(result))
+        return result;
+    if (count > m_nBufferSize)
+        return STG_E_READFAULT;
+    if (count == 0)
+        return S_FALSE;
+    char *base = m_pGetBuffer.get();
+    setg(base, base, base + count);
+    *ch = static_cast<unsigned char>(*base);
+    return S_OK;
+}
+
+HRESULT costreambuf::FlushBuffers() {
+    if (m_pStream == nullptr)
+        return STG_E_INVALIDFUNCTION;
+    HRESULT result = S_OK;
+    const uint32 pending = static_cast<uint32>(pptr() - pbase());
+    if (pending > 0) {
+        if (m_bAppend) {
+            LARGE_INTEGER zero;
+            zero.QuadPart = 0;
+            result = m_pStream->Seek(zero, STREAM_SEEK_END, nullptr);
+            if (FAILED(result))
+                return result;
+        }
+        ULONG written = 0;
+        result = m_pStream->Write(pbase(), pending, &written);
+        if (FAILED(result) || written < pending) {
+            // The unwritten bytes stay for the next flush. A short write that claims success
+            // still fails: the caller must not take the output for delivered.
+            if (written > pending)
+                written = pending;
+            const uint32 rest = pending - written;
+            std::memmove(m_pPutBuffer.get(), m_pPutBuffer.get() + written, rest);
+            SetPending(rest);
+            return FAILED(result) ? result : STG_E_MEDIUMFULL;
+        }
+        SetPending(0);
+    }
+    const uint32 unread = static_cast<uint32>(egptr() - gptr());
+    if (unread > 0) {
+        // Give back the input read ahead, so that the stream stands at the logical position.
+        LARGE_INTEGER back;
+        back.QuadPart = -static_cast<int64>(unread);
+        result = m_pStream->Seek(back, STREAM_SEEK_CUR, nullptr);
+        if (FAILED(result))
+            return result;
+        setg(m_pGetBuffer.get(), m_pGetBuffer.get(), m_pGetBuffer.get());
+    }
+    return result;
+}
+
+HRESULT costreambuf::SeekStream(int32 position, int32 way, uint32 *result, int32 which) {
+    if ((which & (kWhichIn | kWhichOut)) == 0)
+        return STG_E_INVALIDFLAG;
+    if (m_pStream == nullptr)
+        return STG_E_INVALIDFUNCTION;
+    HRESULT status = FlushBuffers();
+    if (FAILED(status))
+        return status;
+    static const DWORD kOrigins[] = {STREAM_SEEK_SET, STREAM_SEEK_CUR, STREAM_SEEK_END};
+    if (way < 0 || way > 2)
+        return STG_E_INVALIDFLAG;
+    LARGE_INTEGER move;
+    move.QuadPart = position;
+    ULARGE_INTEGER reached;
+    reached.QuadPart = 0;
+    status = m_pStream->Seek(move, kOrigins[way], &reached);
+    if (FAILED(status))
+        return status;
+    if (reached.QuadPart > 0xFFFFFFFFu)
+        return E_NOTIMPL;
+    if (result != nullptr)
+        *result = static_cast<uint32>(reached.QuadPart);
+    return status;
+}
+
+HRESULT costreambuf::CloneFrom(const costreambuf &other) {
+    if (&other == this)
+        return S_OK;
+    // Pending output is written before the buffers go.
+    if (m_pStream != nullptr)
+        CloseStream();
+    if (!AllocateBuffers(other.m_nBufferSize))
+        return STG_E_INSUFFICIENTMEMORY;
+    if (other.m_pStream == nullptr)
+        return S_OK;
+    IStream *clone = nullptr;
+    const HRESULT result = other.m_pStream->Clone(&clone);
+    if (FAILED(result))
+        return result;
+    if (other.m_pStorage != nullptr)
+        other.m_pStorage->AddRef();
+    m_pStorage = other.m_pStorage;
+    m_bAppend = other.m_bAppend;
+    AttachStream(clone);
+    return result;
+}
+
+BOOL costreambuf::ModeToStorageFlags(int32 *mode, int32 *share, uint32 *flags) {
+    if (mode == nullptr || share == nullptr || flags == nullptr)
+        return FALSE;
+    int32 m = *mode | kOpenBinary;
+    uint32 f = 0;
+    if (m & kOpenSimple) {
+        m = (m & ~kOpenTransacted) | kOpenIn | kOpenOut;
+        *share = kShareExclusive;
+        f |= STGM_SIMPLE;
+    }
+    if (m & kOpenPriority) {
+        m = (m & ~kOpenTransacted) | kOpenIn;
+        f |= STGM_PRIORITY;
+    }
+    if (m & kOpenDeleteOnRelease)
+        f |= STGM_DELETEONRELEASE;
+    if (m & kOpenConvert) {
+        m = (m & ~kOpenTransacted) | kOpenIn | kOpenOut;
+        f |= STGM_CONVERT;
+    }
+    if (m & kOpenNoScratch)
+        f |= STGM_NOSCRATCH;
+    if (m & kOpenTransacted)
+        f |= STGM_TRANSACTED;
+    if (m & kOpenTrunc)
+        m |= kOpenOut;
+    if ((m & (kOpenSimple | kOpenTransacted)) == 0)
+        f |= STGM_CREATE;
+    BOOL valid = TRUE;
+    if (m & kOpenOut) {
+        f |= (m & kOpenIn) ? STGM_READWRITE : STGM_WRITE;
+        if ((m & (kOpenIn | kOpenAte | kOpenApp | kOpenTransacted)) == 0)
+            m |= kOpenTrunc;
+    } else if ((m & kOpenIn) == 0) {
+        valid = FALSE;
+    }
+    switch (*share) {
+    case kShareExclusive:
+        f |= STGM_SHARE_EXCLUSIVE;
+        break;
+    case kShareRead:
+        f |= STGM_SHARE_DENY_WRITE;
+        break;
+    case kShareWrite:
+        f |= STGM_SHARE_DENY_READ;
+        break;
+    default:
+        f |= STGM_SHARE_DENY_NONE;
+        break;
+    }
+    *mode = m;
+    *flags = f;
+    return valid;
+}
+
+BOOL costreambuf::StorageFlagsToMode(uint32 *flags, int32 *mode, int32 *share) {
+    if (flags == nullptr || mode == nullptr)
+        return FALSE;
+    *mode = kOpenBinary;
+    // Write-only access is taken as read-write.
+    if ((*flags & kAccessMask) == STGM_WRITE)
+        *flags = (*flags & ~kAccessMask) | STGM_READWRITE;
+    const uint32 f = *flags;
+    const bool simple = (f & STGM_SIMPLE) != 0;
+    const bool transacted = (f & STGM_TRANSACTED) != 0;
+    if (simple && transacted)
+        return FALSE;
+    if (simple)
+        *mode |= kOpenSimple;
+    if (transacted)
+        *mode |= kOpenTransacted;
+    switch (f & kAccessMask) {
+    case STGM_READ:
+        *mode |= kOpenIn;
+        break;
+    case STGM_READWRITE:
+        *mode |= kOpenIn | kOpenOut;
+        break;
+    default:
+        return FALSE;
+    }
+    const bool create = (f & STGM_CREATE) != 0;
+    const bool convert = (f & STGM_CONVERT) != 0;
+    if (create && convert)
+        return FALSE;
+    if (convert)
+        *mode |= kOpenConvert | kOpenSimple;
+    else if (!create)
+        *mode |= kOpenTransacted;
+    if (f & STGM_PRIORITY)
+        *mode |= kOpenPriority;
+    if (f & STGM_DELETEONRELEASE)
+        *mode |= kOpenDeleteOnRelease;
+    if (f & STGM_NOSCRATCH)
+        *mode |= kOpenNoScratch;
+    if (m_bAppend)
+        *mode |= kOpenApp;
+    if (share == nullptr)
+        return TRUE;
+    switch (f & kShareMask) {
+    case STGM_SHARE_EXCLUSIVE:
+        *share = kShareExclusive;
+        return TRUE;
+    case STGM_SHARE_DENY_WRITE:
+        *share = kShareRead;
+        return TRUE;
+    case STGM_SHARE_DENY_READ:
+        *share = kShareWrite;
+        return TRUE;
+    case STGM_SHARE_DENY_NONE:
+        *share = kShareReadWrite;
+        return TRUE;
+    default:
+        *share = 0;
+        return FALSE;
+    }
+}
+
+std::streambuf::int_type costreambuf::underflow() {
+    int32 ch = -1;
+    if (FAILED(FillGet(&ch)) || ch < 0)
+        return traits_type::eof();
+    return ch;
+}
+
+std::streambuf::int_type costreambuf::overflow(int_type ch) {
+    const int32 c = traits_type::eq_int_type(ch, traits_type::eof())
+                        ? -1
+                        : static_cast<unsigned char>(traits_type::to_char_type(ch));
+    return FAILED(DrainPut(c)) ? traits_type::eof() : 0;
+}
+
+int costreambuf::sync() {
+    return FAILED(FlushBuffers()) ? -1 : 0;
+}
+
+std::streambuf::pos_type costreambuf::seekoff(off_type offset, std::ios_base::seekdir way,
+                                              std::ios_base::openmode which) {
+    if (offset < std::numeric_limits<int32>::min() || offset > std::numeric_limits<int32>::max())
+        return pos_type(off_type(-1));
+    int32 w = 0;
+    if (way == std::ios_base::cur)
+        w = 1;
+    else if (way == std::ios_base::end)
+        w = 2;
+    uint32 reached = 0;
+    if (FAILED(SeekStream(static_cast<int32>(offset), w, &reached, WhichOf(which))))
+        return pos_type(off_type(-1));
+    return pos_type(off_type(reached));
+}
+
+std::streambuf::pos_type costreambuf::seekpos(pos_type position, std::ios_base::openmode which) {
+    const off_type offset = off_type(position);
+    if (offset < 0 || offset > std::numeric_limits<int32>::max())
+        return pos_type(off_type(-1));
+    uint32 reached = 0;
+    if (FAILED(SeekStream(static_cast<int32>(offset), 0, &reached, WhichOf(which))))
+        return pos_type(off_type(-1));
+    return pos_type(off_type(reached));
+}
