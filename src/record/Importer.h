@@ -1,0 +1,62 @@
+// The importer: CNelImport, the interface through which the rest of the system reads a native
+// document, and CImporter behind it, which owns the record reader and the source (a disk
+// file, a COM stream, or a temporary copy of a memory block) and runs the import loop.
+#pragma once
+
+#include "platform/com.h"
+#include "platform/types.h"
+#include "record/RecordCallback.h"
+
+#include <memory>
+
+class CNeltFile;
+class VkDiskFile;
+class VkOleStream;
+class VkFile;
+
+class CNelImport {
+public:
+    virtual ~CNelImport() = default;
+    // Each open may be made once per importer; they check the signature.
+    virtual BOOL OpenMemoryBlock(const void *data, int32 size) = 0;
+    virtual BOOL OpenStream(IStream *stream) = 0;
+    virtual BOOL OpenFile(const char *path) = 0;
+    // The callback gets every record the built-in handlers do not consume, in file order.
+    virtual BOOL SetRecordCallback(void *context, RecordCallback callback) = 0;
+    // Reads to the end-of-file record; true only when it was reached and every record was
+    // handled.
+    virtual BOOL ReadAllRecords() = 0;
+};
+
+class CImporter : public CNelImport {
+public:
+    CImporter();
+    CImporter(const CImporter &) = delete;
+    CImporter &operator=(const CImporter &) = delete;
+    ~CImporter() override;
+
+    BOOL OpenMemoryBlock(const void *data, int32 size) override;
+    BOOL OpenStream(IStream *stream) override;
+    BOOL OpenFile(const char *path) override;
+    BOOL SetRecordCallback(void *context, RecordCallback callback) override;
+    BOOL ReadAllRecords() override;
+    // Whole percent of the source read so far. Once ReadAllRecords has closed a disk source
+    // it answers from the last position seen, never touching the source.
+    virtual int32 GetPercentRead();
+
+private:
+    static const uint32 kBufferSize = 1024;
+
+    BOOL IsOpened() const;
+    // Opens the record file on the disk source or stream source just attached.
+    BOOL OpenRecordFile(VkFile *source);
+
+    std::unique_ptr<CNeltFile> m_pRecordFile;
+    std::unique_ptr<VkDiskFile> m_pDiskSource;
+    std::unique_ptr<VkOleStream> m_pStreamSource;
+    int32 m_nTotalSize;
+    int32 m_nLastPosition;
+};
+
+// A new importer with nothing attached, or null when memory runs out.
+CNelImport *CreateImporter();

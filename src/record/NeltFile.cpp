@@ -1,0 +1,363 @@
+// The record file reader and writer: signature, record framing, dispatch by tag (subtree
+// stripper, tag map, handler list, default handler, in that order) and the compressed
+// sections switched by the compression handler.
+#include "record/NeltFile.h"
+
+#include "file/VkFile.h"
+#include "record/CompressionRecordHandler.h"
+#include "record/GeneralRecordHandler.h"
+#include "record/NeltFileRecord.h"
+#include "record/StandardDefaultRecordHandler.h"
+#include "record/StripSubTreeRecordHandler.h"
+#include "record/TagLists.h"
+#include "record/TagMap.h"
+#include "support/ErrorState.h"
+
+#include <new>
+
+namespace {
+
+// Binds a handler to the reader and prepares it for reading.
+BOOL BindAndPrepare(CNeltFileRecordHandler *handler, CNeltFile *reader) {
+    return handler->BindReader(reader) && handler->PrepareToRead();
+}
+
+void DeleteList(std::unique_ptr<List> &list) {
+    if (list) {
+        list->DeleteAllItems();
+        list.reset();
+    }
+}
+
+template <class TList> void DeleteTagList(std::unique_ptr<TList> &list) {
+    if (list) {
+        list->DeleteAllItems();
+        list.reset();
+    }
+}
+
+} // namespace
+
+CNeltFile::CNeltFile()
+    : m_pFile(nullptr), m_nSequenceCount(0), m_nCurrentTag(0), m_nCurrentSize(0),
+      m_pDefaultHandler(nullptr), m_pSubtreeStripper(nullptr), m_bEndOfFile(FALSE),
+      m_nCompressionStartWord(0), m_pObserver(nullptr) {}
+
+CNeltFile::~CNeltFile() {
+    ReleaseHandlers();
+    DeleteTagList(m_pAtomicTags);
+    DeleteTagList(m_pEssentialTags);
+}
+
+BOOL CNeltFile::PrepareHandlers() {
+    ReleaseHandlerList();
+    m_pHandlers.reset(new (std::nothrow) List);
+    if (!m_pHandlers)
+        return FALSE;
+    CNeltFileRecordHandler *general = new (std::nothrow) GeneralRecordHandler;
+    if (general == nullptr)
+        return FALSE;
+    m_pHandlers->PushBack(general);
+    CNeltFileRecordHandler *compression = new (std::nothrow) CompressionRecordHandler;
+    if (compression == nullptr)
+        return FALSE;
+    m_pHandlers->PushBack(compression);
+
+    for (ListItem *item = m_pHandlers->Front(); item != nullptr; item = item->Next()) {
+        if (!BindAndPrepare(static_cast<CNeltFileRecordHandler *>(item), this))
+            return FALSE;
+    }
+    BuildTagMap();
+
+    if (m_pDefaultHandler == nullptr) {
+        if (!m_pOwnDefaultHandler) {
+            m_pOwnDefaultHandler.reset(new (std::nothrow) StandardDefaultRecordHandler);
+            if (!m_pOwnDefaultHandler)
+                return FALSE;
+        }
+        m_pDefaultHandler = m_pOwnDefaultHandler.get();
+    }
+    BOOL result = BindAndPrepare(m_pDefaultHandler, this);
+
+    if (m_pSubtreeStripper == nullptr) {
+        if (!m_pOwnSubtreeStripper) {
+            m_pOwnSubtreeStripper.reset(new (std::nothrow) StripSubTreeRecordHandler);
+            if (!m_pOwnSubtreeStripper)
+                return FALSE;
+        }
+        m_pSubtreeStripper = m_pOwnSubtreeStripper.get();
+    }
+    if (result)
+        result = BindAndPrepare(m_pSubtreeStripper, this);
+    return result;
+}
+
+BOOL CNeltFile::OpenForReading(VkFile *file) {
+    if (file == nullptr) {
+        ReportInternalErrorAt("cnfile", 405);
+        return FALSE;
+    }
+    m_pFile = file;
+    m_nSequenceCount = 0;
+    uint32 word = 0;
+    if (!ReadUInt32(&word) || word != kSignatureWord1)
+        return FALSE;
+    return ReadUInt32(&word) && word == kSignatureWord2;
+}
+
+BOOL CNeltFile::OpenForWriting(VkFile *file) {
+    if (file == nullptr) {
+        ReportInternalErrorAt("cnfile", 160);
+        return FALSE;
+    }
+    m_pFile = file;
+    m_nSequenceCount = 0;
+    const BOOL first = WriteUInt32(kSignatureWord1);
+    const BOOL second = WriteUInt32(kSignatureWord2);
+    return first && second;
+}
+
+void CNeltFile::SetRecordCallback(void *context, RecordCallback callback) {
+    if (m_pOwnDefaultHandler)
+        m_pOwnDefaultHandler->SetCallback(context, callback);
+}
+
+BOOL CNeltFile::ReadNextRecord() {
+    if (m_pFile == nullptr) {
+        ReportInternalErrorAt("cnfile", 1856);
+        return FALSE;
+    }
+    if (!ReadRecordHeader())
+        return FALSE;
+    CNeltFileRecordHandler *handler = FindHandler(m_nCurrentTag);
+    if (handler == nullptr)
+        return SkipBody(m_nCurrentSize);
+    const BOOL observed = m_pObserver != nullptr && handler != m_pDefaultHandler;
+
+    if (handler->IsStreamed(m_nCurrentTag)) {
+        const uint32 tag = m_nCurrentTag;
+        const uint32 size = m_nCurrentSize;
+        const int32 number = m_nSequenceCount;
+        const BOOL result = handler->HandleStreamedRecord(this, tag, size, number);
+        if (observed)
+            m_pObserver->StreamedRecordHandled(tag, size, number, result);
+        return result;
+    }
+
+    std::unique_ptr<MorvaneFileRecord> record(ReadRecordBody());
+    if (!record)
+        return FALSE;
+    if (observed)
+        m_pObserver->RecordRead(*record);
+    return handler->HandleRecord(record.get());
+}
+
+MorvaneFileRecord *CNeltFile::ReadRecordBody() {
+    const uint32 size = m_nCurrentSize;
+    // An open-ended size cannot describe a record read from a file, and a fixed one from
+    // 2^31 on can never be held: both fail before anything is allocated or read.
+    if (size == CNeltFileRecord::kOpenEnded || size >= CNeltFileRecord::kFixedSizeLimit)
+        return nullptr;
+    uint32 room = size < kFirstBodyStep ? size : kFirstBodyStep;
+    std::unique_ptr<MorvaneFileRecord> record(new (std::nothrow)
+                                                  MorvaneFileRecord(m_nCurrentTag, room));
+    if (!record || !record->Prepare(FALSE))
+        return nullptr;
+    record->SetSequenceNumber(m_nSequenceCount);
+    // The body grows only once the bytes already read have filled it, so a size field that
+    // claims more than the data holds costs at most twice the data that is there.
+    uint32 filled = 0;
+    while (filled < size) {
+        if (filled == room) {
+            room = size - room < room ? size : room * 2;
+            if (!record->GrowBody(room))
+                return nullptr;
+        }
+        if (record->Body() == nullptr || !ReadBytes(record->Body() + filled, room - filled))
+            return nullptr;
+        filled = room;
+    }
+    return record.release();
+}
+
+BOOL CNeltFile::SkipBody(uint32 size) {
+    uint8 scratch = 0;
+    for (uint32 i = 0; i < size; ++i) {
+        if (!ReadByte(&scratch))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+int32 CNeltFile::WriteRecord(CNeltFileRecord *record) {
+    if (record == nullptr) {
+        ReportInternalErrorAt("cnfile", 1481);
+        return 0;
+    }
+    const uint32 size = record->BodySize();
+    const BOOL written =
+        WriteUInt32(record->Tag()) && WriteUInt32(size) && WriteBytes(record->Body(), size);
+    ++m_nSequenceCount;
+    return written ? m_nSequenceCount : 0;
+}
+
+int32 CNeltFile::Position() {
+    if (m_pFile == nullptr) {
+        ReportInternalErrorAt("cnfile", 1577);
+        return 0;
+    }
+    return m_pFile->WritePosition();
+}
+
+BOOL CNeltFile::SetCompression(BOOL on) {
+    if (m_pFile == nullptr) {
+        ReportInternalErrorAt("cnfile", 521);
+        return FALSE;
+    }
+    if (on) {
+        // The start record's 4-byte body; its value means nothing to the reader.
+        m_nCompressionStartWord = 0;
+        ReadUInt32(&m_nCompressionStartWord);
+        return m_pFile->SetCompressed(TRUE);
+    }
+    const BOOL result = m_pFile->SetCompressed(FALSE);
+    m_pFile->ClearState();
+    return result;
+}
+
+BOOL CNeltFile::Close() {
+    ReleaseHandlers();
+    return TRUE;
+}
+
+void CNeltFile::ReleaseHandlers() {
+    m_pOwnDefaultHandler.reset();
+    m_pOwnSubtreeStripper.reset();
+    m_pTagMap.reset();
+    ReleaseHandlerList();
+    m_pDefaultHandler = nullptr;
+    m_pSubtreeStripper = nullptr;
+}
+
+void CNeltFile::ReleaseHandlerList() {
+    DeleteList(m_pHandlers);
+}
+
+void CNeltFile::SetDefaultHandler(CNeltFileRecordHandler *handler) {
+    m_pDefaultHandler = handler != nullptr ? handler : m_pOwnDefaultHandler.get();
+}
+
+void CNeltFile::SetSubtreeStripper(StripSubTreeRecordHandler *stripper) {
+    m_pSubtreeStripper = stripper != nullptr ? stripper : m_pOwnSubtreeStripper.get();
+}
+
+CNeltFileRecordHandler *CNeltFile::FindHandler(uint32 tag) {
+    if (m_pSubtreeStripper != nullptr && m_pSubtreeStripper->ClaimsTag(tag))
+        return m_pSubtreeStripper;
+    CNeltFileRecordHandler *handler = LookupTagMap(tag);
+    if (handler == nullptr)
+        handler = FindHandlerInList(tag);
+    return handler != nullptr ? handler : m_pDefaultHandler;
+}
+
+void CNeltFile::BuildTagMap() {
+    m_pTagMap.reset(new (std::nothrow) CNeltFileMapTagToHandler);
+    if (!m_pTagMap || !m_pHandlers)
+        return;
+    for (ListItem *item = m_pHandlers->Front(); item != nullptr; item = item->Next()) {
+        CNeltFileRecordHandler *handler = static_cast<CNeltFileRecordHandler *>(item);
+        const uint32 *tags = handler->HandledTags();
+        for (; tags != nullptr && *tags != kEndOfTags; ++tags)
+            m_pTagMap->Add(*tags, handler);
+    }
+}
+
+CNeltFileRecordHandler *CNeltFile::LookupTagMap(uint32 tag) const {
+    return m_pTagMap ? m_pTagMap->Lookup(tag) : nullptr;
+}
+
+CNeltFileRecordHandler *CNeltFile::FindHandlerInList(uint32 tag) const {
+    if (!m_pHandlers)
+        return nullptr;
+    for (ListItem *item = m_pHandlers->Front(); item != nullptr; item = item->Next()) {
+        CNeltFileRecordHandler *handler = static_cast<CNeltFileRecordHandler *>(item);
+        if (handler->ClaimsTag(tag))
+            return handler;
+    }
+    return nullptr;
+}
+
+BOOL CNeltFile::AddAtomicTag(AtomicTagListItem *item) {
+    if (item == nullptr)
+        return FALSE;
+    if (!m_pAtomicTags)
+        m_pAtomicTags.reset(new (std::nothrow) AtomicTagList);
+    if (!m_pAtomicTags) {
+        delete item;
+        return FALSE;
+    }
+    m_pAtomicTags->PushBack(item);
+    return TRUE;
+}
+
+BOOL CNeltFile::AddEssentialTag(EssentialTagListItem *item) {
+    if (item == nullptr)
+        return FALSE;
+    if (!m_pEssentialTags)
+        m_pEssentialTags.reset(new (std::nothrow) EssentialTagList);
+    if (!m_pEssentialTags) {
+        delete item;
+        return FALSE;
+    }
+    m_pEssentialTags->PushBack(item);
+    return TRUE;
+}
+
+BOOL CNeltFile::ReadRecordHeader() {
+    if (!ReadUInt32(&m_nCurrentTag) || !ReadUInt32(&m_nCurrentSize))
+        return FALSE;
+    ++m_nSequenceCount;
+    return TRUE;
+}
+
+BOOL CNeltFile::ReadBytes(void *buffer, uint32 count) {
+    if (buffer == nullptr || m_pFile == nullptr)
+        return FALSE;
+    m_pFile->ReadBytes(buffer, count);
+    if (m_pFile->HasFailed())
+        return FALSE;
+    return !(m_pFile->IsBroken() || m_pFile->HasFailed() || m_pFile->AtEnd());
+}
+
+BOOL CNeltFile::ReadByte(uint8 *destination) {
+    if (m_pFile == nullptr) {
+        ReportInternalErrorAt("cnfile", 829);
+        return FALSE;
+    }
+    if (destination == nullptr)
+        return FALSE;
+    return ReadBytes(destination, 1);
+}
+
+BOOL CNeltFile::ReadUInt32(uint32 *value) {
+    uint8 bytes[4];
+    if (value == nullptr || !ReadBytes(bytes, 4))
+        return FALSE;
+    *value =
+        uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 | uint32(bytes[3]) << 24;
+    return TRUE;
+}
+
+BOOL CNeltFile::WriteBytes(const void *buffer, uint32 count) {
+    if (count != 0 && buffer == nullptr)
+        return FALSE;
+    if (count != 0 && m_pFile != nullptr)
+        m_pFile->WriteBytes(buffer, count);
+    return TRUE;
+}
+
+BOOL CNeltFile::WriteUInt32(uint32 value) {
+    const uint8 bytes[4] = {uint8(value), uint8(value >> 8), uint8(value >> 16),
+                            uint8(value >> 24)};
+    return WriteBytes(bytes, 4);
+}

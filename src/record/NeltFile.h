@@ -1,0 +1,129 @@
+// CNeltFile: the record file reader and writer of the native format over any VkFile. Writing
+// puts down the signature and one framed record after another; reading checks the signature
+// and then reads one record a call, handing it to the handler its tag selects.
+#pragma once
+
+#include "platform/types.h"
+#include "record/RecordCallback.h"
+
+#include <memory>
+
+class VkFile;
+class List;
+class CNeltFileRecord;
+class MorvaneFileRecord;
+class CNeltFileRecordHandler;
+class StandardDefaultRecordHandler;
+class StripSubTreeRecordHandler;
+class CNeltFileMapTagToHandler;
+class AtomicTagList;
+class EssentialTagList;
+class AtomicTagListItem;
+class EssentialTagListItem;
+
+// Sees the records that the reader's own handlers consume (file header, end of file, tag
+// lists, compression start and end, stripped subtrees): the ones that never reach the
+// callback. Tools use it to show a document as the reader reads it; it cannot change what
+// happens to a record.
+class CNeltFileObserver {
+public:
+    virtual ~CNeltFileObserver() = default;
+    // A record read in full, just before its handler takes it.
+    virtual void RecordRead(const CNeltFileRecord &record) = 0;
+    // A streamed record after its handler has read what it needs; result is the handler's.
+    virtual void StreamedRecordHandled(uint32 tag, uint32 size, int32 sequenceNumber,
+                                       BOOL result) = 0;
+};
+
+class CNeltFile {
+public:
+    // The two words of the signature: "NELT", then the bytes A3 A3 0D 0A.
+    static const uint32 kSignatureWord1 = 0x544C454Eu;
+    static const uint32 kSignatureWord2 = 0x0A0DA3A3u;
+    // A body is read in steps that start here and double, so memory follows the data that
+    // actually arrives rather than the size a record claims.
+    static const uint32 kFirstBodyStep = 0x10000;
+
+    CNeltFile();
+    CNeltFile(const CNeltFile &) = delete;
+    CNeltFile &operator=(const CNeltFile &) = delete;
+    ~CNeltFile();
+
+    // Builds and binds the handlers and the tag map; call it before OpenForReading.
+    BOOL PrepareHandlers();
+    BOOL OpenForReading(VkFile *file);
+    BOOL OpenForWriting(VkFile *file);
+    // Forgets the file, for an owner about to delete it; later reads and writes then fail as
+    // they do before an open.
+    void DetachFile() { m_pFile = nullptr; }
+    BOOL HasFile() const { return m_pFile != nullptr; }
+    // Hands both to the own default handler, when it exists.
+    void SetRecordCallback(void *context, RecordCallback callback);
+    // Reads one record and has it handled; false when the data ends inside the record, the
+    // record cannot be held or its handler rejects it.
+    BOOL ReadNextRecord();
+    BOOL IsEndOfFile() const { return m_bEndOfFile; }
+    // The record's sequence number when it was written, 0 when not.
+    int32 WriteRecord(CNeltFileRecord *record);
+    // The file's write position, for progress.
+    int32 Position();
+    BOOL SetCompression(BOOL on);
+    BOOL Close();
+    void ReleaseHandlers();
+    void ReleaseHandlerList();
+
+    // Null selects the own default handler (or subtree stripper).
+    void SetDefaultHandler(CNeltFileRecordHandler *handler);
+    CNeltFileRecordHandler *DefaultHandler() const { return m_pDefaultHandler; }
+    void SetSubtreeStripper(StripSubTreeRecordHandler *stripper);
+    StripSubTreeRecordHandler *SubtreeStripper() const { return m_pSubtreeStripper; }
+
+    CNeltFileRecordHandler *FindHandler(uint32 tag);
+    void BuildTagMap();
+    CNeltFileRecordHandler *LookupTagMap(uint32 tag) const;
+    CNeltFileRecordHandler *FindHandlerInList(uint32 tag) const;
+    // Take ownership of the item, creating the list first if needed; false (the item deleted)
+    // when the list cannot be created or item is null.
+    BOOL AddAtomicTag(AtomicTagListItem *item);
+    BOOL AddEssentialTag(EssentialTagListItem *item);
+    const AtomicTagList *AtomicTags() const { return m_pAtomicTags.get(); }
+    const EssentialTagList *EssentialTags() const { return m_pEssentialTags.get(); }
+    // Set by the general handler at the end-of-file record; never cleared.
+    void SetEndOfFile() { m_bEndOfFile = TRUE; }
+
+    BOOL ReadRecordHeader();
+    BOOL ReadBytes(void *buffer, uint32 count);
+    BOOL ReadByte(uint8 *destination);
+    BOOL ReadUInt32(uint32 *value);
+    BOOL WriteBytes(const void *buffer, uint32 count);
+    BOOL WriteUInt32(uint32 value);
+
+    // Records counted so far and the header of the record being read: where reading stopped.
+    int32 SequenceCount() const { return m_nSequenceCount; }
+    uint32 CurrentTag() const { return m_nCurrentTag; }
+    uint32 CurrentSize() const { return m_nCurrentSize; }
+    // The 4-byte body of the last compression start record.
+    uint32 CompressionStartWord() const { return m_nCompressionStartWord; }
+    void SetObserver(CNeltFileObserver *observer) { m_pObserver = observer; }
+
+private:
+    // The current record's body in a new record buffer, or null when it cannot be read.
+    MorvaneFileRecord *ReadRecordBody();
+    BOOL SkipBody(uint32 size);
+
+    VkFile *m_pFile; // not owned
+    int32 m_nSequenceCount;
+    uint32 m_nCurrentTag;
+    uint32 m_nCurrentSize;
+    std::unique_ptr<List> m_pHandlers;
+    CNeltFileRecordHandler *m_pDefaultHandler; // in force; not owned
+    std::unique_ptr<StandardDefaultRecordHandler> m_pOwnDefaultHandler;
+    StripSubTreeRecordHandler *m_pSubtreeStripper; // in force; not owned
+    std::unique_ptr<StripSubTreeRecordHandler> m_pOwnSubtreeStripper;
+    BOOL m_bEndOfFile;
+    std::unique_ptr<CNeltFileMapTagToHandler> m_pTagMap;
+    std::unique_ptr<AtomicTagList> m_pAtomicTags;
+    std::unique_ptr<EssentialTagList> m_pEssentialTags;
+    uint32 m_nCompressionStartWord;
+    CNeltFileObserver *m_pObserver; // not owned
+};

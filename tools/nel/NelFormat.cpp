@@ -1,0 +1,181 @@
+// Tag names, hex and string escapes of the nel text form. The escapes are chosen so that the
+// parser turns every quoted string back into exactly the bytes or units it was made from.
+#include "NelFormat.h"
+
+#include <cstdio>
+
+namespace nel {
+
+const char kPlainSectionMark[] = "%%RQColourTable";
+
+namespace {
+
+struct TagNameEntry {
+    uint32 tag;
+    const char *name;
+};
+
+const TagNameEntry kTagNames[] = {
+    {kTagUp, "up"},
+    {kTagDown, "down"},
+    {kTagFileHeader, "header"},
+    {kTagEndOfFile, "eof"},
+    {kTagAtomicTags, "atomic"},
+    {kTagEssentialTags, "essential"},
+    {kTagStartCompression, "compress"},
+    {kTagEndCompression, "endcompress"},
+};
+
+void AppendHexEscape(std::string *out, const char *prefix, unsigned value, int digits) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%s%0*X", prefix, digits, value);
+    *out += buffer;
+}
+
+// Escapes shared by both kinds of nel string; false when the character needs another form.
+bool AppendSimpleEscape(std::string *out, unsigned ch) {
+    switch (ch) {
+    case '"':
+        *out += "\\\"";
+        return true;
+    case '\\':
+        *out += "\\\\";
+        return true;
+    case '\n':
+        *out += "\\n";
+        return true;
+    case '\r':
+        *out += "\\r";
+        return true;
+    case '\t':
+        *out += "\\t";
+        return true;
+    case 0:
+        *out += "\\0";
+        return true;
+    default:
+        return false;
+    }
+}
+
+void AppendUtf8(std::string *out, uint32 cp) {
+    if (cp < 0x80) {
+        *out += char(cp);
+    } else if (cp < 0x800) {
+        *out += char(0xC0 | cp >> 6);
+        *out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out += char(0xE0 | cp >> 12);
+        *out += char(0x80 | (cp >> 6 & 0x3F));
+        *out += char(0x80 | (cp & 0x3F));
+    } else {
+        *out += char(0xF0 | cp >> 18);
+        *out += char(0x80 | (cp >> 12 & 0x3F));
+        *out += char(0x80 | (cp >> 6 & 0x3F));
+        *out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+bool IsHighSurrogate(uint16 unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(uint16 unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+const char *TagName(uint32 tag) {
+    for (const TagNameEntry &entry : kTagNames) {
+        if (entry.tag == tag)
+            return entry.name;
+    }
+    return nullptr;
+}
+
+bool TagForName(const std::string &name, uint32 *tag) {
+    for (const TagNameEntry &entry : kTagNames) {
+        if (name == entry.name) {
+            *tag = entry.tag;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string HexBytes(const uint8 *bytes, size_t count) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(count * 2 + count / 4);
+    for (size_t i = 0; i < count; ++i) {
+        if (i != 0 && i % 4 == 0)
+            out += ' ';
+        out += kDigits[bytes[i] >> 4];
+        out += kDigits[bytes[i] & 15];
+    }
+    return out;
+}
+
+std::string QuoteBytes(const uint8 *bytes, size_t count) {
+    std::string out = "\"";
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned ch = bytes[i];
+        if (AppendSimpleEscape(&out, ch))
+            continue;
+        if (ch >= 0x20 && ch < 0x7F)
+            out += char(ch);
+        else
+            AppendHexEscape(&out, "\\x", ch, 2);
+    }
+    return out + "\"";
+}
+
+std::string QuoteUnits(const uint16 *units, size_t count) {
+    std::string out = "\"";
+    for (size_t i = 0; i < count; ++i) {
+        const uint16 unit = units[i];
+        if (AppendSimpleEscape(&out, unit))
+            continue;
+        if (IsHighSurrogate(unit) && i + 1 < count && IsLowSurrogate(units[i + 1])) {
+            AppendUtf8(&out, 0x10000 + ((uint32(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0)) {
+            AppendHexEscape(&out, "\\x", unit, 2);
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit) || unit >= 0xFFFE) {
+            AppendHexEscape(&out, "\\u", unit, 4);
+        } else {
+            AppendUtf8(&out, unit);
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonUnits(const uint16 *units, size_t count) {
+    std::string out = "\"";
+    for (size_t i = 0; i < count; ++i) {
+        const uint16 unit = units[i];
+        if (unit == '"')
+            out += "\\\"";
+        else if (unit == '\\')
+            out += "\\\\";
+        else if (unit >= 0x20 && unit < 0x7F)
+            out += char(unit);
+        else
+            AppendHexEscape(&out, "\\u", unit, 4);
+    }
+    return out + "\"";
+}
+
+std::string JsonBytes(const uint8 *bytes, size_t count) {
+    std::vector<uint16> units(bytes, bytes + count);
+    return JsonUnits(units.data(), units.size());
+}
+
+std::vector<uint16> UnitsOf(const uint8 *bytes, size_t count) {
+    std::vector<uint16> units(count / 2);
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i] = uint16(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return units;
+}
+
+} // namespace nel

@@ -1,0 +1,53 @@
+// Pieces of the nel text form shared by the parser and the dump: the names of the tags the
+// engine interprets, hex, and the escapes of 8-bit, UTF-16 and JSON strings.
+#pragma once
+
+#include "platform/types.h"
+
+#include <string>
+#include <vector>
+
+namespace nel {
+
+// Tags the engine interprets itself.
+enum : uint32 {
+    kTagUp = 0,
+    kTagDown = 1,
+    kTagFileHeader = 2,
+    kTagEndOfFile = 3,
+    kTagAtomicTags = 10,
+    kTagEssentialTags = 11,
+    kTagStartCompression = 30,
+    kTagEndCompression = 31,
+    // Tags the dump decodes for readers of templates.
+    kTagPicture = 67,
+    kTagText = 2201,
+};
+
+// The text that opens an uncompressed section.
+extern const char kPlainSectionMark[];
+const uint32 kPlainSectionMarkLength = 15;
+
+// The name of an engine tag ("up", "header", ...), or null.
+const char *TagName(uint32 tag);
+// The tag of a name, false when the name is none of the engine's.
+bool TagForName(const std::string &name, uint32 *tag);
+
+// Lower-case hex, a space after every 4 bytes.
+std::string HexBytes(const uint8 *bytes, size_t count);
+
+// A quoted nel string of 8-bit bytes: printable ASCII as it is, everything else escaped.
+std::string QuoteBytes(const uint8 *bytes, size_t count);
+// A quoted nel string of UTF-16 units: characters in UTF-8, controls, lone surrogates and
+// noncharacters escaped.
+std::string QuoteUnits(const uint16 *units, size_t count);
+// A quoted JSON string of UTF-16 units; everything outside printable ASCII escaped as \uXXXX,
+// so the output is ASCII and any unit sequence (lone surrogates too) survives.
+std::string JsonUnits(const uint16 *units, size_t count);
+// A quoted JSON string of 8-bit bytes, each byte taken as the character of the same number.
+std::string JsonBytes(const uint8 *bytes, size_t count);
+
+// Little-endian UTF-16 units of a byte run of even length.
+std::vector<uint16> UnitsOf(const uint8 *bytes, size_t count);
+
+} // namespace nel
