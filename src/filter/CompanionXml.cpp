@@ -53,7 +53,7 @@ platform::BstrHolder CFilter::ReadCompanionXml(const char *xmlPath) {
         return none;
     platform::BstrHolder candidate;
     std::string path;
-    if (!attribute->Value(&candidate) || !BstrToAnsiPath(candidate.Get(), kMaxProjectPath, &path) ||
+    if (!attribute->Value(&candidate) || !BstrToAnsiPath(candidate.Get(), kMaxNamedPath, &path) ||
         !platform::FileExists(path.c_str()))
         return none;
     return candidate;

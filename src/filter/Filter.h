@@ -9,8 +9,10 @@
 #include "platform/bstr.h"
 #include "platform/com.h"
 #include "platform/types.h"
+#include "record/Exporter.h"
 
-class CNelExport;
+#include <memory>
+
 class CNeltFileRecord;
 
 class CFilter final : public IKPFilter, public ISupportErrorInfo {
@@ -86,9 +88,9 @@ private:
     static bool AppendEntry(StringList *keys, StringList *values, const char16_t *key, BSTR value);
     bool AppendTrack(int32 number, int32 minutes, int32 seconds, BSTR title);
 
-    // The exporter of the import under way: created, owned and deleted by the import driver
-    // for the length of one import, null outside it; the rewriter writes through it.
-    CNelExport *m_pExporter = nullptr;
+    // The exporter of the import under way, null outside DoImport; the record rewriter writes
+    // through it.
+    std::unique_ptr<CNelExport> m_pExporter;
     // The sequence number the next record written for a template record is to carry.
     int32 m_nNextRecord = 2;
     StringList m_aTextKeys;

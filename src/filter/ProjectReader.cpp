@@ -78,7 +78,7 @@ bool ParseProjectName(BSTR name, ProjectPaths *paths) {
     std::string project;
     if (!BstrToAnsiPath(name, static_cast<size_t>(-1), &project))
         return true;
-    if (project.size() > kMaxProjectPath)
+    if (project.size() > kMaxNamedPath)
         return false;
     try {
         paths->companion = project.substr(0, project.size() - kProjectExtensionLength);

@@ -8,7 +8,7 @@
 
 // Room for paths, in bytes of the ANSI code page and without the terminator: a project path
 // and a template path named by a companion file; a composed path.
-const size_t kMaxProjectPath = 255;
+const size_t kMaxNamedPath = 255;
 const size_t kMaxComposedPath = 259;
 
 struct ProjectPaths {
