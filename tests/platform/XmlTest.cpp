@@ -149,6 +149,8 @@ const TopLevelCase kTopLevelCases[] = {
     {"unclosed element", "<?p a?><r>", 0},
     {"mismatched end tag", "<r></s>", 0},
     {"unknown entity in text", "<r>&nbsp;</r>", 0},
+    {"entity of an unprocessed document type",
+     "<!DOCTYPE r [<!ENTITY x SYSTEM \"/etc/hostname\">]><r>&x;</r>", 0},
     {"unknown entity in attribute", "<r a=\"&x;\"/>", 0},
     {"lone ampersand", "<r>a & b</r>", 0},
     {"character reference to NUL", "<r a=\"&#0;\"/>", 0},
