@@ -51,7 +51,8 @@ TEST_F(Registry, KeysAndValuesAreWrittenAsRegedit4Text) {
               "\"Number\"=dword:00000138\r\n"
               "\"Bytes\"=hex:00,ff,10\r\n"
               "\"Expand\"=hex(2):25,78,25,00\r\n"
-              "\"Lines\"=hex(1):6f,6e,65,0a,74,77,6f,00\r\n");
+              "\"Lines\"=hex(1):6f,6e,65,0a,74,77,6f,00\r\n"
+              "\r\n");
     EXPECT_FALSE(TempHives::Exists(m_hives.UserHive()));
 }
 

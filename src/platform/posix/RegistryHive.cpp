@@ -374,6 +374,7 @@ bool RegistryHive::Parse(const std::string &text) {
 std::string RegistryHive::Format() const {
     std::string out = "REGEDIT4\r\n";
     AppendKey(m_root, m_root.Name(), true, &out);
+    out.append("\r\n"); // the registry editor ends its files with an empty line too
     return out;
 }
 
