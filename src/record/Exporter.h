@@ -44,7 +44,7 @@ public:
     BOOL GetMemoryBlock(void **data, int32 *size) override;
 
 private:
-    static const uint32 kBufferSize = 1024;
+    static constexpr uint32 kBufferSize = 1024;
 
     BOOL IsOpened() const;
     // Creates the record writer on the destination just attached and writes the signature.

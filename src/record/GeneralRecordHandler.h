@@ -14,7 +14,7 @@ public:
         kTagEssentialTags = 11,
     };
     // Room for each header text, terminator included.
-    static const int32 kHeaderTextRoom = 100;
+    static constexpr int32 kHeaderTextRoom = 100;
 
     const uint32 *HandledTags() override;
     BOOL HandleRecord(CNeltFileRecord *record) override;

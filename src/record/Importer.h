@@ -45,7 +45,7 @@ public:
     virtual int32 GetPercentRead();
 
 private:
-    static const uint32 kBufferSize = 1024;
+    static constexpr uint32 kBufferSize = 1024;
 
     BOOL IsOpened() const;
     // Opens the record file on the disk source or stream source just attached.

@@ -38,11 +38,11 @@ public:
 class CNeltFile {
 public:
     // The two words of the signature: "NELT", then the bytes A3 A3 0D 0A.
-    static const uint32 kSignatureWord1 = 0x544C454Eu;
-    static const uint32 kSignatureWord2 = 0x0A0DA3A3u;
+    static constexpr uint32 kSignatureWord1 = 0x544C454Eu;
+    static constexpr uint32 kSignatureWord2 = 0x0A0DA3A3u;
     // A body is read in steps that start here and double, so memory follows the data that
     // actually arrives rather than the size a record claims.
-    static const uint32 kFirstBodyStep = 0x10000;
+    static constexpr uint32 kFirstBodyStep = 0x10000;
 
     CNeltFile();
     CNeltFile(const CNeltFile &) = delete;

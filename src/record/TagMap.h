@@ -9,8 +9,8 @@ class CNeltFileRecordHandler;
 
 class CNeltFileMapTagToHandler {
 public:
-    static const uint32 kBucketCount = 65;
-    static const uint32 kEntriesPerBlock = 10;
+    static constexpr uint32 kBucketCount = 65;
+    static constexpr uint32 kEntriesPerBlock = 10;
 
     CNeltFileMapTagToHandler();
     CNeltFileMapTagToHandler(const CNeltFileMapTagToHandler &) = delete;

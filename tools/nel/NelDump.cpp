@@ -309,8 +309,10 @@ std::string Dumper::Describe(int32 countBefore, const std::string &errorBefore) 
     std::string reason;
     if (count == countBefore) {
         reason = "reading stopped after record " + Number(uint64(count)) +
-                 ": the data ends before the next record header is complete (no end-of-file "
-                 "record?)";
+                 (m_bInBlock ? ": the compressed section ends or is corrupt before the next "
+                               "record header is complete"
+                             : ": the data ends before the next record header is complete (no "
+                               "end-of-file record?)");
     } else {
         const char *name = TagName(tag);
         reason = "reading stopped at record " + Number(uint64(count)) + " (tag " + Number(tag) +

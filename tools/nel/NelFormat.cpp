@@ -26,9 +26,10 @@ const TagNameEntry kTagNames[] = {
     {kTagEndCompression, "endcompress"},
 };
 
-void AppendHexEscape(std::string *out, const char *prefix, unsigned value, int digits) {
+void AppendHexEscape(std::string *out, const char *prefix, unsigned value, int digits,
+                     bool lowerCase = false) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%s%0*X", prefix, digits, value);
+    std::snprintf(buffer, sizeof buffer, lowerCase ? "%s%0*x" : "%s%0*X", prefix, digits, value);
     *out += buffer;
 }
 
@@ -161,7 +162,7 @@ std::string JsonUnits(const uint16 *units, size_t count) {
         else if (unit >= 0x20 && unit < 0x7F)
             out += char(unit);
         else
-            AppendHexEscape(&out, "\\u", unit, 4);
+            AppendHexEscape(&out, "\\u", unit, 4, true);
     }
     return out + "\"";
 }

@@ -1,0 +1,226 @@
+// Tests of the importer: its three sources, the open-once rule, the import loop with its
+// callback, and progress.
+#include "EngineTestSupport.h"
+
+#include "record/Importer.h"
+#include "record/NeltFileRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace enginetest;
+
+namespace {
+
+typedef std::vector<std::pair<int32, uint32>> Seen;
+
+const std::string kContent = std::string(kHeader) + "0\n1\n4000 hex 0102\n4001\n4002\neof\n";
+const Seen kContentSeen = {{2, 0}, {3, 1}, {4, 4000}, {5, 4001}, {6, 4002}};
+
+std::unique_ptr<CImporter> NewImporter() {
+    return std::unique_ptr<CImporter>(static_cast<CImporter *>(CreateImporter()));
+}
+
+TEST(Importer, ReadsAFileHandingEveryContentRecordToTheCallback) {
+    TempDocument document(DocumentOf(kContent));
+    std::unique_ptr<CImporter> importer = NewImporter();
+    Collector collector;
+    ASSERT_TRUE(importer->OpenFile(document.Path().c_str()));
+    ASSERT_TRUE(importer->SetRecordCallback(&collector, &Collector::Callback));
+    EXPECT_TRUE(importer->ReadAllRecords());
+    EXPECT_EQ(collector.seen, kContentSeen);
+}
+
+TEST(Importer, ReadsCompressedSectionsOfAFile) {
+    TempDocument document(DocumentOf(std::string(kHeader) +
+                                     "compress u32 0 {\n4000 hex 01\nendcompress\n}\n4001\neof\n"));
+    std::unique_ptr<CImporter> importer = NewImporter();
+    Collector collector;
+    ASSERT_TRUE(importer->OpenFile(document.Path().c_str()));
+    ASSERT_TRUE(importer->SetRecordCallback(&collector, &Collector::Callback));
+    EXPECT_TRUE(importer->ReadAllRecords());
+    EXPECT_EQ(collector.seen, (Seen{{3, 4000}, {5, 4001}}));
+}
+
+TEST(Importer, ReadsAStreamAndGivesBackTheReferenceItTook) {
+    IStream *stream = MemoryStreamOf(DocumentOf(kContent));
+    Collector collector;
+    {
+        std::unique_ptr<CImporter> importer = NewImporter();
+        ASSERT_TRUE(importer->OpenStream(stream));
+        ASSERT_TRUE(importer->SetRecordCallback(&collector, &Collector::Callback));
+        EXPECT_TRUE(importer->ReadAllRecords());
+    }
+    EXPECT_EQ(collector.seen, kContentSeen);
+    stream->AddRef();
+    EXPECT_EQ(stream->Release(), 1u);
+    stream->Release();
+}
+
+// Points TMPDIR at a fresh directory for the life of the object.
+class TempDirectoryScope {
+public:
+    TempDirectoryScope() {
+        char pattern[] = "/tmp/importer-test-XXXXXX";
+        m_sDirectory = mkdtemp(pattern);
+        const char *old = std::getenv("TMPDIR");
+        m_bHadOld = old != nullptr;
+        if (m_bHadOld)
+            m_sOld = old;
+        setenv("TMPDIR", m_sDirectory.c_str(), 1);
+    }
+    ~TempDirectoryScope() {
+        if (m_bHadOld)
+            setenv("TMPDIR", m_sOld.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        for (const std::string &name : Names())
+            std::remove((m_sDirectory + "/" + name).c_str());
+        rmdir(m_sDirectory.c_str());
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        DIR *dir = opendir(m_sDirectory.c_str());
+        for (dirent *entry; dir != nullptr && (entry = readdir(dir)) != nullptr;) {
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
+        }
+        if (dir != nullptr)
+            closedir(dir);
+        return names;
+    }
+    const std::string &Directory() const { return m_sDirectory; }
+
+private:
+    std::string m_sDirectory;
+    std::string m_sOld;
+    bool m_bHadOld = false;
+};
+
+TEST(Importer, ReadsAMemoryBlockThroughAPrivateTemporaryCopy) {
+    TempDirectoryScope scope;
+    const Bytes bytes = DocumentOf(kContent);
+    Collector collector;
+    {
+        std::unique_ptr<CImporter> importer = NewImporter();
+        ASSERT_TRUE(importer->OpenMemoryBlock(bytes.data(), int32(bytes.size())));
+        ASSERT_TRUE(importer->SetRecordCallback(&collector, &Collector::Callback));
+        EXPECT_TRUE(importer->ReadAllRecords());
+    }
+    EXPECT_EQ(collector.seen, kContentSeen);
+    const std::vector<std::string> names = scope.Names();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].compare(0, 3, "FLI"), 0) << names[0];
+    struct stat info;
+    ASSERT_EQ(stat((scope.Directory() + "/" + names[0]).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(info.st_size, off_t(bytes.size()));
+}
+
+TEST(Importer, FailsToOpenWhatIsNotANativeDocument) {
+    TempDirectoryScope scope;
+    const Bytes empty;
+    const Bytes wrongSignature = DocumentOf("signature chars \"NELX\" hex a3a30d0a\neof\n");
+    const Bytes signatureOnly = DocumentOf("");
+    EXPECT_FALSE(NewImporter()->OpenMemoryBlock(empty.data(), 0));
+    EXPECT_FALSE(NewImporter()->OpenMemoryBlock(wrongSignature.data(), 8));
+    EXPECT_TRUE(NewImporter()->OpenMemoryBlock(signatureOnly.data(), 8));
+    EXPECT_FALSE(NewImporter()->OpenMemoryBlock(nullptr, 8));
+    EXPECT_FALSE(NewImporter()->OpenFile((scope.Directory() + "/missing.nel").c_str()));
+    EXPECT_FALSE(NewImporter()->OpenFile(nullptr));
+    EXPECT_FALSE(NewImporter()->OpenStream(nullptr));
+}
+
+TEST(Importer, OpensOnceEvenAfterAFailedOpen) {
+    TempDocument document(DocumentOf(kContent));
+    TempDocument other(DocumentOf(std::string(kHeader) + "5000\neof\n"));
+    std::unique_ptr<CImporter> importer = NewImporter();
+    ASSERT_TRUE(importer->OpenFile(document.Path().c_str()));
+    EXPECT_FALSE(importer->OpenFile(other.Path().c_str()));
+    Collector collector;
+    ASSERT_TRUE(importer->SetRecordCallback(&collector, &Collector::Callback));
+    EXPECT_TRUE(importer->ReadAllRecords());
+    EXPECT_EQ(collector.seen, kContentSeen);
+
+    std::unique_ptr<CImporter> failed = NewImporter();
+    EXPECT_FALSE(failed->OpenFile("/nonexistent/folder/template.nel"));
+    EXPECT_FALSE(failed->OpenFile(document.Path().c_str()));
+}
+
+TEST(Importer, WithoutACallbackReadsTheWholeDocument) {
+    TempDocument document(DocumentOf(kContent));
+    std::unique_ptr<CImporter> importer = NewImporter();
+    EXPECT_FALSE(importer->SetRecordCallback(nullptr, &Collector::Callback));
+    EXPECT_FALSE(importer->ReadAllRecords());
+    ASSERT_TRUE(importer->OpenFile(document.Path().c_str()));
+    EXPECT_TRUE(importer->ReadAllRecords());
+}
+
+TEST(Importer, StopsWhereTheCallbackRefusesARecordAndWhereTheDataEnds) {
+    const struct {
+        const char *name;
+        std::string text;
+        size_t refuseAt;
+        size_t seen;
+    } cases[] = {
+        {"refused third record", kContent, 3, 3},
+        {"no end-of-file record", std::string(kHeader) + "4000\n4001\n", 0, 2},
+        {"header and end only", std::string(kHeader) + "eof\n", 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDocument document(DocumentOf(c.text));
+        std::unique_ptr<CImporter> importer = NewImporter();
+        Collector collector;
+        collector.refuseAt = c.refuseAt;
+        ASSERT_TRUE(importer->OpenFile(document.Path().c_str()));
+        ASSERT_TRUE(importer->SetRecordCallback(&collector, &Collector::Callback));
+        const bool reachedEnd = c.refuseAt == 0 && c.seen == 0;
+        EXPECT_EQ(importer->ReadAllRecords() != FALSE, reachedEnd);
+        EXPECT_EQ(collector.seen.size(), c.seen);
+        // The disk source is gone: reading on fails without touching it.
+        EXPECT_EQ(importer->ReadAllRecords() != FALSE, reachedEnd);
+    }
+}
+
+struct ProgressProbe {
+    CImporter *importer;
+    std::vector<int32> percents;
+    static int32 Callback(void *context, CNeltFileRecord *) {
+        ProgressProbe *self = static_cast<ProgressProbe *>(context);
+        self->percents.push_back(self->importer->GetPercentRead());
+        return 0;
+    }
+};
+
+TEST(Importer, ReportsProgressAsTheShareOfTheSourceReadSoFar) {
+    // 8 signature bytes, then records of 8 + 12, 8 + 4 and 8 bytes: 48 bytes in all.
+    TempDocument document(DocumentOf("4000 hex 00000000 00000000 00000000\n4001 u32 0\neof\n"));
+    std::unique_ptr<CImporter> importer = NewImporter();
+    EXPECT_EQ(importer->GetPercentRead(), 0);
+    ASSERT_TRUE(importer->OpenFile(document.Path().c_str()));
+    ProgressProbe probe{importer.get(), {}};
+    ASSERT_TRUE(importer->SetRecordCallback(&probe, &ProgressProbe::Callback));
+    ASSERT_TRUE(importer->ReadAllRecords());
+    EXPECT_EQ(probe.percents, (std::vector<int32>{28 * 100 / 48, 40 * 100 / 48}));
+    // Afterwards the last position seen is all there is to answer from.
+    EXPECT_EQ(importer->GetPercentRead(), 40 * 100 / 48);
+}
+
+TEST(Importer, ReportsNoProgressForAnEmptySource) {
+    IStream *stream = MemoryStreamOf({});
+    std::unique_ptr<CImporter> importer = NewImporter();
+    EXPECT_FALSE(importer->OpenStream(stream));
+    EXPECT_EQ(importer->GetPercentRead(), 0);
+    importer.reset();
+    stream->Release();
+}
+
+} // namespace

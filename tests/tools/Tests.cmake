@@ -1,0 +1,4 @@
+# The tools' tests: nel's library, and the text-form fixtures beside the tests.
+target_link_libraries(tools_tests PRIVATE nel_text)
+target_compile_definitions(tools_tests
+                           PRIVATE NEL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/tools/fixtures")
