@@ -5,6 +5,7 @@
 
 #include "file/StreamPosition.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -238,11 +239,11 @@ void CompressedSectionDecoder::CheckTrailer(CompressedSectionReader *reader) {
     if (k < kTrailerSize || LittleEndian32(z.next_in) != reader->m_nCrc ||
         LittleEndian32(z.next_in + 4) != static_cast<uint32>(z.total_out))
         reader->m_nStatus = Z_DATA_ERROR;
-    // Right after the trailer, whatever was read ahead.
+    // Right after the trailer, whatever was read ahead; a trailer cut short ends the stream.
     stream->clear();
     const int32 position = StreamReadPosition(stream);
     if (position >= 0)
-        SeekStreamTo(stream, static_cast<int64>(position) - k + kTrailerSize);
+        SeekStreamTo(stream, static_cast<int64>(position) - k + std::min(k, kTrailerSize));
 }
 
 int32 CompressedSectionDecoder::DiscardSection(std::unique_ptr<CompressedSectionReader> reader) {

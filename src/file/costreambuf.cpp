@@ -210,7 +210,11 @@ HRESULT costreambuf::DrainPut(int32 ch) {
     }
     *pptr() = static_cast<char>(ch);
     pbump(1);
-    return FlushBuffers();
+    const HRESULT result = FlushBuffers();
+    // An overflow that fails has not taken ch: it must not go out with a later flush.
+    if (FAILED(result) && pptr() > pbase())
+        pbump(-1);
+    return result;
 }
 
 HRESULT costreambuf::FillGet(int32 *ch) {

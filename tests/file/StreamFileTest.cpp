@@ -1,0 +1,155 @@
+// Stream files over a standard stream: reads past the end, lines, writes, seeks, positions and
+// the stream's state bits as the file's state.
+#include "file/StreamFile.h"
+
+#include "FileTestSupport.h"
+
+namespace {
+
+using StreamFileTest = FileTest;
+
+TEST_F(StreamFileTest, ReadingPastTheEndFailsTheStreamAndCountsTheWholeRequest) {
+    StringStreamFile file("abc");
+    char buffer[8] = {};
+    file.ReadBytes(buffer, 8);
+    EXPECT_EQ(std::string("abc"), std::string(buffer));
+    EXPECT_TRUE(file.AtEnd());
+    EXPECT_TRUE(file.HasFailed());
+    EXPECT_TRUE(file.IsBroken());
+    EXPECT_EQ(std::vector<uint32>{kErrorStreamRead}, file.m_aRaised);
+    EXPECT_EQ(8u, file.ConsumedCount());
+}
+
+TEST_F(StreamFileTest, ABrokenStreamRecordsThatItWasFoundBroken) {
+    StringStreamFile file("abc");
+    EXPECT_FALSE(file.IsBroken());
+    EXPECT_EQ(0u, LastError());
+    file.MarkBroken();
+    EXPECT_TRUE(file.IsBroken());
+    EXPECT_EQ(kErrorStreamBroken, LastError());
+    file.ClearState();
+    EXPECT_TRUE(file.IsHealthy());
+}
+
+TEST_F(StreamFileTest, LinesEndAtOneLineEndOfAnyKind) {
+    const struct {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"ab\r\ncd", {"ab", "cd"}},
+        {"ab\n\ncd", {"ab", "cd"}},
+        {"ab\n\rcd\n", {"ab", "cd"}},
+        {"ab\r\r\rcd", {"ab", "", "cd"}},
+        {"\xFF"
+         "ab",
+         {""}},
+    };
+    for (const auto &c : cases) {
+        StringStreamFile file(c.bytes);
+        std::vector<std::string> lines;
+        while (!file.AtEnd()) {
+            String_256 line;
+            file.ReadLine(&line);
+            lines.push_back(line.Text());
+        }
+        EXPECT_EQ(c.lines, lines) << c.bytes;
+        EXPECT_FALSE(file.HasFailed()) << c.bytes;
+        EXPECT_TRUE(file.m_aRaised.empty()) << c.bytes;
+    }
+}
+
+TEST_F(StreamFileTest, ALastLineWithoutLineEndKeepsAllItsCharactersAndEndsTheData) {
+    StringStreamFile file("ab\r\ncd");
+    String_256 line;
+    file.ReadLine(&line);
+    EXPECT_STREQ("ab", line.Text());
+    EXPECT_FALSE(file.AtEnd());
+    file.ReadLine(&line);
+    EXPECT_STREQ("cd", line.Text());
+    EXPECT_TRUE(file.AtEnd());
+    EXPECT_FALSE(file.HasFailed());
+}
+
+TEST_F(StreamFileTest, ALineLongerThanTheTextLosesOneCharacterAtTheLimit) {
+    std::string bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes += static_cast<char>('a' + i % 26);
+    StringStreamFile file(bytes);
+    String_256 line;
+    file.ReadLine(&line);
+    EXPECT_EQ(bytes.substr(0, 255), line.Text());
+    file.ReadLine(&line);
+    EXPECT_EQ(bytes.substr(256), line.Text());
+}
+
+TEST_F(StreamFileTest, WritesReachTheStreamAndTextsAreNeverReadBeyondTheirLength) {
+    StringStreamFile file("", kOpenWriteBinary);
+    file.WriteBytes("ab", 2);
+    file.WriteChar('c');
+    file.WriteText(String_256("defg"), 0);
+    file.WriteText(String_256("hi"), 2);
+    file.WriteText(String_256("jk"), 100);
+    file.StoreChar('l');
+    EXPECT_EQ("abcdefghijkl", file.Contents());
+    EXPECT_TRUE(file.IsHealthy());
+}
+
+TEST_F(StreamFileTest, SeeksMoveTheReadPositionFromEachOrigin) {
+    const struct {
+        int32 offset;
+        int32 origin;
+        int32 position;
+    } cases[] = {{3, 0, 3}, {2, 1, 5}, {-2, 2, 8}};
+    StringStreamFile file("0123456789");
+    file.SeekRead(4);
+    for (const auto &c : cases) {
+        file.SeekReadFrom(c.offset, c.origin);
+        EXPECT_EQ(c.position, file.ReadPosition()) << c.origin;
+    }
+    char ch = 0;
+    file.ReadChar(ch);
+    EXPECT_EQ('8', ch);
+    EXPECT_TRUE(file.m_aRaised.empty());
+}
+
+TEST_F(StreamFileTest, ASeekOutsideTheStreamFailsItAsARead) {
+    StringStreamFile file("0123");
+    file.SeekRead(-5);
+    EXPECT_TRUE(file.HasFailed());
+    EXPECT_EQ(std::vector<uint32>{kErrorStreamRead}, file.m_aRaised);
+    EXPECT_EQ(-1, file.ReadPosition());
+}
+
+TEST_F(StreamFileTest, ThePositionAtTheEndIsStillKnown) {
+    StringStreamFile file("abc");
+    char buffer[3];
+    file.ReadBytes(buffer, 3);
+    EXPECT_EQ(3, file.ReadPosition());
+    EXPECT_TRUE(file.IsHealthy());
+}
+
+TEST_F(StreamFileTest, DataSizeMeasuresTheStreamAndKeepsThePosition) {
+    StringStreamFile file("0123456789");
+    file.SeekRead(4);
+    EXPECT_EQ(10u, file.DataSize());
+    EXPECT_EQ(4, file.ReadPosition());
+}
+
+TEST_F(StreamFileTest, ReplacingTheStreamHandsTheOldOneBack) {
+    StringStreamFile file("old");
+    std::iostream *old = file.ReplaceStream(new std::stringstream("new"));
+    ASSERT_NE(nullptr, old);
+    char buffer[3];
+    file.ReadBytes(buffer, 3);
+    EXPECT_EQ("new", std::string(buffer, 3));
+    delete old;
+    old = file.ReplaceStream(nullptr);
+    delete old;
+    EXPECT_FALSE(file.IsUsable());
+    file.ReadBytes(buffer, 3);
+    file.WriteBytes(buffer, 3);
+    EXPECT_TRUE(file.HasFailed());
+    EXPECT_TRUE(file.AtEnd());
+}
+
+} // namespace

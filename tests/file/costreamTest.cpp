@@ -1,0 +1,286 @@
+// costream and costreambuf over an IStream that logs its calls: the IStream calls that reads,
+// writes, flushes and seeks make, and the conversions between open modes and STGM flags.
+#include "file/costream.h"
+
+#include "FileTestSupport.h"
+#include "MockStream.h"
+
+namespace {
+
+using ::testing::_;
+using ::testing::DoAll;
+using ::testing::InSequence;
+using ::testing::Invoke;
+using ::testing::NiceMock;
+using ::testing::Return;
+using ::testing::SetArgPointee;
+
+std::string Numbered(size_t count) {
+    std::string bytes;
+    for (size_t i = 0; i < count; ++i)
+        bytes += static_cast<char>('0' + i % 10);
+    return bytes;
+}
+
+TEST(costream, AShortReadFillsTheGetAreaAndASyncGivesTheRestBack) {
+    NiceMock<MockStream> stream("0123456789");
+    {
+        InSequence order;
+        EXPECT_CALL(stream, Read(_, 512, _));
+        EXPECT_CALL(stream, Seek(Offset(-7), STREAM_SEEK_CUR, _));
+    }
+    costream com(&stream);
+    char buffer[3];
+    com.read(buffer, 3);
+    EXPECT_EQ("012", std::string(buffer, 3));
+    EXPECT_EQ(10u, stream.Position());
+    EXPECT_EQ(0, com.sync());
+    EXPECT_EQ(3u, stream.Position());
+}
+
+TEST(costream, AWriteOverflowingThePutAreaGoesOutWithTheOverflowingByte) {
+    NiceMock<MockStream> stream;
+    {
+        InSequence order;
+        EXPECT_CALL(stream, Write(_, 512, _));
+        EXPECT_CALL(stream, Write(_, 88, _));
+    }
+    costream com(&stream);
+    const std::string bytes = Numbered(600);
+    com.write(bytes.data(), 600);
+    com.flush();
+    EXPECT_TRUE(com.good());
+    EXPECT_EQ(bytes, stream.Contents());
+}
+
+TEST(costream, ReadingFirstWritesThePendingOutput) {
+    NiceMock<MockStream> stream;
+    {
+        InSequence order;
+        EXPECT_CALL(stream, Write(_, 3, _));
+        EXPECT_CALL(stream, Seek(Offset(0), STREAM_SEEK_SET, _));
+        EXPECT_CALL(stream, Read(_, 512, _));
+    }
+    costream com(&stream);
+    com.write("abc", 3);
+    com.seekg(0);
+    char buffer[3];
+    com.read(buffer, 3);
+    EXPECT_EQ("abc", std::string(buffer, 3));
+}
+
+TEST(costream, AnEmptyReadEndsTheData) {
+    NiceMock<MockStream> stream;
+    EXPECT_CALL(stream, Read(_, 512, _)).WillOnce(DoAll(SetArgPointee<2>(0), Return(S_OK)));
+    costream com(&stream);
+    EXPECT_EQ(std::char_traits<char>::eof(), com.get());
+    EXPECT_TRUE(com.eof());
+}
+
+TEST(costream, AFailingReadEndsTheData) {
+    NiceMock<MockStream> stream("abc");
+    EXPECT_CALL(stream, Read(_, _, _)).WillOnce(Return(STG_E_READFAULT));
+    costream com(&stream);
+    EXPECT_EQ(std::char_traits<char>::eof(), com.get());
+}
+
+TEST(costream, DestroyingTheStreamWritesPendingOutputAndReleasesTheIStream) {
+    NiceMock<MockStream> stream;
+    {
+        InSequence order;
+        EXPECT_CALL(stream, Write(_, 5, _));
+        EXPECT_CALL(stream, Release());
+    }
+    {
+        costream com(&stream);
+        com.write("hello", 5);
+    }
+    EXPECT_EQ("hello", stream.Contents());
+    EXPECT_EQ(0u, stream.m_nReferences);
+}
+
+TEST(costream, AShortWriteKeepsTheUnwrittenBytesForTheNextFlush) {
+    NiceMock<MockStream> stream;
+    IStream *real = stream.m_pReal;
+    {
+        InSequence order;
+        EXPECT_CALL(stream, Write(_, 5, _))
+            .WillOnce(Invoke([real](const void *bytes, ULONG, ULONG *written) {
+                return real->Write(bytes, 3, written);
+            }));
+        EXPECT_CALL(stream, Write(_, 2, _));
+    }
+    costream com(&stream);
+    com.write("hello", 5);
+    EXPECT_EQ(-1, com.rdbuf()->pubsync());
+    EXPECT_EQ("hel", stream.Contents());
+    EXPECT_EQ(0, com.rdbuf()->pubsync());
+    EXPECT_EQ("hello", stream.Contents());
+}
+
+TEST(costream, AFailedWriteKeepsAllItsBytesAndFailsThePut) {
+    NiceMock<MockStream> stream;
+    EXPECT_CALL(stream, Write(_, _, _))
+        .WillOnce(Return(STG_E_MEDIUMFULL))
+        .WillRepeatedly(Invoke(stream.m_pReal, &IStream::Write));
+    costream com(&stream);
+    const std::string bytes = Numbered(520);
+    com.write(bytes.data(), 520);
+    EXPECT_TRUE(com.bad());
+    com.clear();
+    com.flush();
+    EXPECT_TRUE(com.good());
+    EXPECT_EQ(bytes.substr(0, 511), stream.Contents());
+}
+
+TEST(costream, APositionOfFourGigabytesIsRefused) {
+    NiceMock<MockStream> stream;
+    ULARGE_INTEGER far;
+    far.QuadPart = 0x100000000ull;
+    EXPECT_CALL(stream, Seek(_, STREAM_SEEK_END, _))
+        .WillRepeatedly(DoAll(SetArgPointee<2>(far), Return(S_OK)));
+    costream com(&stream);
+    uint32 reached = 0;
+    EXPECT_EQ(E_NOTIMPL, com.Buffer()->SeekStream(0, 2, &reached, 0x01));
+    com.seekg(0, std::ios_base::end);
+    EXPECT_TRUE(com.fail());
+}
+
+TEST(costream, SeeksNeedADirectionAndAKnownOrigin) {
+    NiceMock<MockStream> stream("abc");
+    costream com(&stream);
+    uint32 reached = 0;
+    EXPECT_EQ(STG_E_INVALIDFLAG, com.Buffer()->SeekStream(0, 0, &reached, 0));
+    EXPECT_EQ(STG_E_INVALIDFLAG, com.Buffer()->SeekStream(0, 3, &reached, 0x01));
+    EXPECT_EQ(S_OK, com.Buffer()->SeekStream(-1, 2, &reached, 0x02));
+    EXPECT_EQ(2u, reached);
+}
+
+TEST(costream, OperationsWithoutAStreamAreInvalidAndFailTheStream) {
+    costream com(nullptr);
+    EXPECT_FALSE(com.HasStream());
+    EXPECT_EQ(STG_E_INVALIDFUNCTION, com.CloseStream());
+    EXPECT_TRUE(com.fail());
+    com.clear();
+    EXPECT_EQ(STG_E_INVALIDFUNCTION, com.ResizeStream(10));
+    EXPECT_FALSE(com.QueryOpenMode(nullptr, nullptr));
+    int32 ch = 0;
+    EXPECT_EQ(STG_E_INVALIDFUNCTION, com.Buffer()->FillGet(&ch));
+    EXPECT_EQ(STG_E_INVALIDPARAMETER, com.Buffer()->FillGet(nullptr));
+}
+
+TEST(costream, AttachingASecondStreamIsRefused) {
+    NiceMock<MockStream> first;
+    NiceMock<MockStream> second;
+    costream com(&first);
+    EXPECT_EQ(STG_E_INVALIDFUNCTION, com.AttachStream(&second));
+    EXPECT_TRUE(com.fail());
+    EXPECT_EQ(&first, com.StreamPointer());
+    EXPECT_EQ(nullptr, com.SetBuffer(nullptr, 0));
+}
+
+TEST(costream, ClosingReleasesTheStreamAndClearsTheState) {
+    NiceMock<MockStream> stream;
+    costream com(&stream);
+    com.setstate(std::ios_base::failbit);
+    EXPECT_EQ(S_OK, com.CloseStream());
+    EXPECT_TRUE(com.good());
+    EXPECT_FALSE(com.HasStream());
+    EXPECT_EQ(0u, stream.m_nReferences);
+}
+
+TEST(costream, ACompoundDocumentThatCannotBeCreatedFailsTheStreamAndLongNamesAreRefused) {
+    costream com(nullptr);
+    EXPECT_TRUE(FAILED(com.OpenDocument("missing-directory/doc.nel", kOpenOut, kShareExclusive)));
+    EXPECT_TRUE(com.fail());
+    const std::string longName(261, 'x');
+    EXPECT_EQ(STG_E_INVALIDNAME, com.OpenDocument(longName.c_str(), kOpenOut, kShareExclusive));
+    EXPECT_EQ(STG_E_INVALIDPOINTER, com.OpenSubStream(nullptr, "CONTENTS", kOpenOut, 1));
+}
+
+TEST(costream, AClonedBufferReadsTheSameBytesFromItsOwnPosition) {
+    NiceMock<MockStream> stream("abcdef");
+    costreambuf original(&stream, 512);
+    costreambuf copy(nullptr, 64);
+    copy = original;
+    ASSERT_TRUE(copy.HasStream());
+    EXPECT_NE(&stream, copy.StreamPointer());
+    char buffer[6];
+    EXPECT_EQ(6, copy.sgetn(buffer, 6));
+    EXPECT_EQ("abcdef", std::string(buffer, 6));
+}
+
+TEST(costream, OpenModesBecomeStorageFlags) {
+    const struct {
+        int32 mode;
+        int32 share;
+        uint32 flags;
+        int32 newMode;
+        BOOL valid;
+    } cases[] = {
+        {kOpenIn, kShareExclusive, STGM_CREATE | STGM_SHARE_EXCLUSIVE, kOpenIn | kOpenBinary, TRUE},
+        {kOpenOut, kShareRead, STGM_CREATE | STGM_WRITE | STGM_SHARE_DENY_WRITE,
+         kOpenOut | kOpenTrunc | kOpenBinary, TRUE},
+        {kOpenIn | kOpenOut, kShareWrite, STGM_CREATE | STGM_READWRITE | STGM_SHARE_DENY_READ,
+         kOpenIn | kOpenOut | kOpenBinary, TRUE},
+        {kOpenOut | kOpenConvert, 6,
+         STGM_CONVERT | STGM_CREATE | STGM_READWRITE | STGM_SHARE_DENY_NONE,
+         kOpenIn | kOpenOut | kOpenConvert | kOpenBinary, TRUE},
+        {kOpenSimple, kShareReadWrite, STGM_SIMPLE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+         kOpenSimple | kOpenIn | kOpenOut | kOpenBinary, TRUE},
+        {kOpenOut | kOpenTransacted, 1, STGM_TRANSACTED | STGM_WRITE | STGM_SHARE_EXCLUSIVE,
+         kOpenOut | kOpenTransacted | kOpenBinary, TRUE},
+        {kOpenTrunc, 1, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE,
+         kOpenTrunc | kOpenOut | kOpenBinary, TRUE},
+        {kOpenBinary, 1, STGM_CREATE | STGM_SHARE_EXCLUSIVE, kOpenBinary, FALSE},
+    };
+    costreambuf buffer(nullptr, 512);
+    for (const auto &c : cases) {
+        int32 mode = c.mode;
+        int32 share = c.share;
+        uint32 flags = 0;
+        EXPECT_EQ(c.valid, buffer.ModeToStorageFlags(&mode, &share, &flags)) << c.mode;
+        EXPECT_EQ(c.flags, flags) << c.mode;
+        EXPECT_EQ(c.newMode, mode) << c.mode;
+    }
+}
+
+TEST(costream, StorageFlagsBecomeOpenModes) {
+    const struct {
+        uint32 flags;
+        int32 mode;
+        int32 share;
+        BOOL valid;
+    } cases[] = {
+        {STGM_READWRITE, kOpenIn | kOpenOut | kOpenBinary | kOpenTransacted, 0, FALSE},
+        {STGM_READ | STGM_CREATE | STGM_SHARE_DENY_WRITE, kOpenIn | kOpenBinary, kShareRead, TRUE},
+        {STGM_WRITE | STGM_CREATE | STGM_SHARE_EXCLUSIVE, kOpenIn | kOpenOut | kOpenBinary,
+         kShareExclusive, TRUE},
+        {STGM_READ | STGM_CONVERT | STGM_SHARE_DENY_NONE,
+         kOpenIn | kOpenBinary | kOpenConvert | kOpenSimple, kShareReadWrite, TRUE},
+        {STGM_READ | STGM_CREATE | STGM_PRIORITY | STGM_NOSCRATCH | STGM_SHARE_DENY_READ,
+         kOpenIn | kOpenBinary | kOpenPriority | kOpenNoScratch, kShareWrite, TRUE},
+        {STGM_SIMPLE | STGM_TRANSACTED, kOpenBinary, 0, FALSE},
+        {STGM_CREATE | STGM_CONVERT, kOpenIn | kOpenBinary, 0, FALSE},
+        {0x3, kOpenBinary, 0, FALSE},
+    };
+    costreambuf buffer(nullptr, 512);
+    for (const auto &c : cases) {
+        uint32 flags = c.flags;
+        int32 mode = 0;
+        int32 share = 0;
+        EXPECT_EQ(c.valid, buffer.StorageFlagsToMode(&flags, &mode, &share)) << c.flags;
+        EXPECT_EQ(c.mode, mode) << c.flags;
+        EXPECT_EQ(c.share, share) << c.flags;
+    }
+}
+
+TEST(costream, TheOpenModeOfAReadWriteStreamIsTransactedReadWrite) {
+    NiceMock<MockStream> stream;
+    costream com(&stream);
+    int32 mode = 0;
+    EXPECT_TRUE(com.QueryOpenMode(&mode, nullptr));
+    EXPECT_EQ(kOpenIn | kOpenOut | kOpenBinary | kOpenTransacted, mode);
+}
+
+} // namespace
