@@ -109,6 +109,22 @@ BOOL CExporter::GetMemoryBlock(void **data, int32 *size) {
     return TRUE;
 }
 
+BOOL CExporter::DestinationHealthy() {
+    VkFile *destination = nullptr;
+    if (m_pDiskDestination)
+        destination = m_pDiskDestination.get();
+    else if (m_pMemoryDestination)
+        destination = m_pMemoryDestination.get();
+    else if (m_pStreamDestination)
+        destination = m_pStreamDestination.get();
+    if (!m_pRecordFile || destination == nullptr)
+        return FALSE;
+    // A failed write leaves the destination failed until it is closed. Flushing here makes
+    // the final write part of the answer and leaves the close nothing to write.
+    destination->FlushOutput();
+    return !destination->HasFailed();
+}
+
 CNelExport *CreateExporter() {
     return new (std::nothrow) CExporter;
 }

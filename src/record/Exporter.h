@@ -27,6 +27,9 @@ public:
     virtual BOOL WriteRecord(CNeltFileRecord *record, int32 *recordNumber) = 0;
     virtual BOOL WriteTagOnlyRecord(uint32 tag, int32 *recordNumber) = 0;
     virtual BOOL GetMemoryBlock(void **data, int32 *size) = 0;
+    // Writes out what the destination still buffers and tells whether everything written
+    // since the open, this last write included, reached it. False before an open.
+    virtual BOOL DestinationHealthy() = 0;
 };
 
 class CExporter : public CNelExport {
@@ -42,6 +45,7 @@ public:
     BOOL WriteRecord(CNeltFileRecord *record, int32 *recordNumber) override;
     BOOL WriteTagOnlyRecord(uint32 tag, int32 *recordNumber) override;
     BOOL GetMemoryBlock(void **data, int32 *size) override;
+    BOOL DestinationHealthy() override;
 
 private:
     static constexpr uint32 kBufferSize = 1024;
