@@ -4,9 +4,8 @@
 
 if(TARGET sleevio_platform)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/platform/*.cpp)
-    # The string table of the module, so that the module services find it in the test program.
-    add_executable(win32_platform_tests ${sources}
-                   ${CMAKE_SOURCE_DIR}/src/server/win32/StringTable.rc)
+    # The platform layer brings the module's string table along (src/server/win32/Windows.cmake).
+    add_executable(win32_platform_tests ${sources})
     target_include_directories(win32_platform_tests PRIVATE ${CMAKE_SOURCE_DIR}/src
                                ${CMAKE_SOURCE_DIR}/tests)
     sleevio_warnings(win32_platform_tests)
