@@ -2,17 +2,17 @@
 // callback, and progress.
 #include "EngineTestSupport.h"
 
+#include "platform/files.h"
 #include "record/Importer.h"
 #include "record/NeltFileRecord.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace enginetest;
@@ -64,49 +64,22 @@ TEST(Importer, ReadsAStreamAndGivesBackTheReferenceItTook) {
     stream->Release();
 }
 
-// Points TMPDIR at a fresh directory for the life of the object.
-class TempDirectoryScope {
-public:
-    TempDirectoryScope() {
-        char pattern[] = "/tmp/importer-test-XXXXXX";
-        m_sDirectory = mkdtemp(pattern);
-        const char *old = std::getenv("TMPDIR");
-        m_bHadOld = old != nullptr;
-        if (m_bHadOld)
-            m_sOld = old;
-        setenv("TMPDIR", m_sDirectory.c_str(), 1);
+// The names of the files in the temporary directory that start with prefix.
+std::set<std::string> TempFilesStartingWith(const char *prefix) {
+    std::set<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(platform::TempDirectory(), error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.compare(0, std::strlen(prefix), prefix) == 0)
+            names.insert(name);
     }
-    ~TempDirectoryScope() {
-        if (m_bHadOld)
-            setenv("TMPDIR", m_sOld.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-        for (const std::string &name : Names())
-            std::remove((m_sDirectory + "/" + name).c_str());
-        rmdir(m_sDirectory.c_str());
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        DIR *dir = opendir(m_sDirectory.c_str());
-        for (dirent *entry; dir != nullptr && (entry = readdir(dir)) != nullptr;) {
-            if (entry->d_name[0] != '.')
-                names.push_back(entry->d_name);
-        }
-        if (dir != nullptr)
-            closedir(dir);
-        return names;
-    }
-    const std::string &Directory() const { return m_sDirectory; }
+    return names;
+}
 
-private:
-    std::string m_sDirectory;
-    std::string m_sOld;
-    bool m_bHadOld = false;
-};
-
-TEST(Importer, ReadsAMemoryBlockThroughAPrivateTemporaryCopy) {
-    TempDirectoryScope scope;
+TEST(Importer, ReadsAMemoryBlockThroughATemporaryCopyItLeavesBehind) {
     const Bytes bytes = DocumentOf(kContent);
+    const std::set<std::string> before = TempFilesStartingWith("FLI");
     Collector collector;
     {
         std::unique_ptr<CImporter> importer = NewImporter();
@@ -115,17 +88,18 @@ TEST(Importer, ReadsAMemoryBlockThroughAPrivateTemporaryCopy) {
         EXPECT_TRUE(importer->ReadAllRecords());
     }
     EXPECT_EQ(collector.seen, kContentSeen);
-    const std::vector<std::string> names = scope.Names();
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(names[0].compare(0, 3, "FLI"), 0) << names[0];
-    struct stat info;
-    ASSERT_EQ(stat((scope.Directory() + "/" + names[0]).c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(info.st_size, off_t(bytes.size()));
+    std::vector<std::string> created;
+    for (const std::string &name : TempFilesStartingWith("FLI")) {
+        if (before.count(name) == 0)
+            created.push_back(name);
+    }
+    ASSERT_EQ(created.size(), 1u);
+    const std::string path = platform::TempDirectory() + created[0];
+    EXPECT_EQ(std::filesystem::file_size(path), bytes.size());
+    std::remove(path.c_str());
 }
 
 TEST(Importer, FailsToOpenWhatIsNotANativeDocument) {
-    TempDirectoryScope scope;
     const Bytes empty;
     const Bytes wrongSignature = DocumentOf("signature chars \"NELX\" hex a3a30d0a\neof\n");
     const Bytes signatureOnly = DocumentOf("");
@@ -133,7 +107,7 @@ TEST(Importer, FailsToOpenWhatIsNotANativeDocument) {
     EXPECT_FALSE(NewImporter()->OpenMemoryBlock(wrongSignature.data(), 8));
     EXPECT_TRUE(NewImporter()->OpenMemoryBlock(signatureOnly.data(), 8));
     EXPECT_FALSE(NewImporter()->OpenMemoryBlock(nullptr, 8));
-    EXPECT_FALSE(NewImporter()->OpenFile((scope.Directory() + "/missing.nel").c_str()));
+    EXPECT_FALSE(NewImporter()->OpenFile((platform::TempDirectory() + "missing.nel").c_str()));
     EXPECT_FALSE(NewImporter()->OpenFile(nullptr));
     EXPECT_FALSE(NewImporter()->OpenStream(nullptr));
 }

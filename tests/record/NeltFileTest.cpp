@@ -358,3 +358,27 @@ TEST(RecordFileReaderAndWriter, RecordInternalErrorsForCallsWithoutAFileOrRecord
 }
 
 } // namespace
+
+// Notes what the observer is shown: sequence number and tag of each record.
+class NotingObserver : public CNeltFileObserver {
+public:
+    void RecordRead(const CNeltFileRecord &record) override {
+        seen.emplace_back(record.SequenceNumber(), record.Tag());
+    }
+    void StreamedRecordHandled(uint32 tag, uint32, int32 sequenceNumber, BOOL) override {
+        seen.emplace_back(sequenceNumber, tag);
+    }
+    Seen seen;
+};
+
+TEST(RecordFileReader, ShowsItsObserverExactlyTheRecordsTheCallbackDoesNotGet) {
+    DocumentReader reader(std::string(kHeader) +
+                          "atomic u32 1\n4000\ncompress u32 0 {\n4001\nendcompress\n}\neof\n");
+    NotingObserver observer;
+    reader.reader.SetObserver(&observer);
+    ASSERT_TRUE(reader.Open());
+    ASSERT_TRUE(reader.ReadAll());
+    EXPECT_EQ(observer.seen, (Seen{{1, 2}, {2, 10}, {4, 30}, {6, 31}, {7, 3}}));
+    EXPECT_EQ(reader.collector.seen, (Seen{{3, 4000}, {5, 4001}}));
+    EXPECT_EQ(reader.reader.CompressionStartWord(), 0u);
+}

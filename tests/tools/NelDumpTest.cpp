@@ -97,6 +97,9 @@ TEST(NelDump, StopsWhereTheEngineStopsAndSaysWhy) {
          "reading stopped at record 2 (tag 10 atomic, size 6): its handler rejected it"},
         {"corrupt compressed data", std::string(kHeader) + "compress u32 0\nraw hex ffff\n", 3,
          "reading stopped after record 2: the compressed section ends or is corrupt"},
+        {"plain text without its zero byte",
+         std::string(kHeader) + "compress u32 0\nraw chars \"%%RQColourTable and no end\"\n", 2,
+         "reading stopped at record 3: the plain section's text ends without its zero byte"},
         {"wrong signature", "signature chars \"NELX\" hex a3a30d0a\neof\n", 0,
          "not a native document: it does not begin with the signature"},
     };

@@ -34,7 +34,7 @@ struct NelRun {
         std::fclose(out);
         std::fclose(err);
     }
-    int status;
+    int status = -1;
     std::string output;
     std::string errors;
 };

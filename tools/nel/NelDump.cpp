@@ -48,6 +48,7 @@ public:
     void RecordRead(const CNeltFileRecord &record) override { Emit(record); }
     void StreamedRecordHandled(uint32 tag, uint32 size, int32 sequenceNumber, BOOL result) override;
     void EmitPlain(int32 sequenceNumber, uint32 tag, uint32 size, const std::string &text);
+    void PlainTextUnterminated() { m_bPlainUnterminated = true; }
     static int32 OnRecord(void *context, CNeltFileRecord *record);
 
 private:
@@ -67,6 +68,7 @@ private:
     int m_nLevel = 0;
     bool m_bInBlock = false;
     bool m_bDelivered = false;
+    bool m_bPlainUnterminated = false;
 };
 
 std::string Number(uint64 value) {
@@ -180,8 +182,10 @@ BOOL DumpDefaultHandler::HandleStreamedRecord(CNeltFile *reader, uint32 tag, uin
     uint8 byte = 0;
     while (reader->ReadByte(&byte) && byte != 0)
         text += char(byte);
-    if (byte != 0)
-        return FALSE; // the data ends before the text's zero byte
+    if (byte != 0) {
+        m_pDumper->PlainTextUnterminated();
+        return FALSE;
+    }
     m_pDumper->EmitPlain(sequenceNumber, tag, size, text);
     return TRUE;
 }
@@ -318,7 +322,10 @@ std::string Dumper::Describe(int32 countBefore, const std::string &errorBefore) 
         reason = "reading stopped at record " + Number(uint64(count)) + " (tag " + Number(tag) +
                  (name != nullptr ? std::string(" ") + name : std::string()) + ", size " +
                  Number(size) + "): ";
-        if (m_bDelivered)
+        if (m_bPlainUnterminated)
+            reason = "reading stopped at record " + Number(uint64(count)) +
+                     ": the plain section's text ends without its zero byte";
+        else if (m_bDelivered)
             reason += tag == kTagStartCompression || tag == kTagEndCompression
                           ? "the compressed section cannot be read"
                           : "its handler rejected it";

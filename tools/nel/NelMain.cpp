@@ -6,6 +6,7 @@
 #include "NelDump.h"
 #include "NelText.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 #include <cerrno>
 #include <cstring>
@@ -74,8 +75,11 @@ bool WriteAll(const std::string &name, FILE *out, const void *data, size_t size,
 }
 
 std::string DirectoryOf(const std::string &path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    for (size_t i = path.size(); i > 0; --i) {
+        if (platform::IsPathSeparator(path[i - 1]))
+            return path.substr(0, i - 1);
+    }
+    return std::string();
 }
 
 int Usage(FILE *err, const std::string &message) {

@@ -3,6 +3,7 @@
 #include "NelText.h"
 
 #include "NelFormat.h"
+#include "platform/paths.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -564,8 +565,10 @@ bool Parser::ReadFile(const std::string &raw, std::vector<uint8> *out) {
     if (!DecodeBytes(raw, &nameBytes))
         return false;
     std::string path(nameBytes.begin(), nameBytes.end());
-    if (!path.empty() && path[0] != '/' && !m_sBaseDirectory.empty())
-        path = m_sBaseDirectory + "/" + path;
+    const bool absolute = (!path.empty() && platform::IsPathSeparator(path[0])) ||
+                          (path.size() > 1 && path[1] == ':');
+    if (!absolute && !m_sBaseDirectory.empty())
+        path = m_sBaseDirectory + platform::kPathSeparator + path;
     FILE *file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
         return Fail("cannot open '" + path + "': " + std::strerror(errno));
