@@ -473,7 +473,8 @@ uint32 VkStreamFile::ConsumedCount() {
         return m_nBytesRead;
     if (HasDecoder())
         return m_pSectionDecoder->SectionConsumed(m_pSectionReader.get());
-    return static_cast<uint32>(StreamReadPosition(m_pStream.get()));
+    const int32 position = StreamReadPosition(m_pStream.get());
+    return position > 0 ? static_cast<uint32>(position) : 0;
 }
 
 std::iostream *VkStreamFile::ReplaceStream(std::iostream *stream) {

@@ -32,6 +32,12 @@ HRESULT ConvertName(const char *name, std::u16string *wide) {
     return S_OK;
 }
 
+// The platform's OLE characters are UTF-16 units whatever their C++ type.
+static_assert(sizeof(OLECHAR) == sizeof(char16_t), "OLECHAR is a UTF-16 unit");
+const OLECHAR *OleText(const std::u16string &text) {
+    return reinterpret_cast<const OLECHAR *>(text.c_str());
+}
+
 int32 WhichOf(std::ios_base::openmode which) {
     int32 result = 0;
     if (which & std::ios_base::in)
@@ -151,7 +157,7 @@ HRESULT costreambuf::OpenDocument(const char *name, int32 mode, int32 share) {
     if (!ModeToStorageFlags(&mode, &share, &flags))
         return STG_E_INVALIDFLAG;
     IStorage *storage = nullptr;
-    const HRESULT result = platform::CreateCompoundDocument(wide.c_str(), flags, &storage);
+    const HRESULT result = platform::CreateCompoundDocument(OleText(wide), flags, &storage);
     if (FAILED(result))
         return result;
     if (m_pStorage != nullptr)
@@ -179,7 +185,7 @@ HRESULT costreambuf::OpenSubStream(IStorage *storage, const char *name, int32 mo
     if (!ModeToStorageFlags(&mode, &share, &flags))
         return STG_E_INVALIDFLAG;
     IStream *stream = nullptr;
-    const HRESULT result = storage->CreateStream(wide.c_str(), flags, 0, 0, &stream);
+    const HRESULT result = storage->CreateStream(OleText(wide), flags, 0, 0, &stream);
     if (FAILED(result))
         return result;
     AttachStream(stream);

@@ -403,4 +403,17 @@ TEST_F(CompressedSectionTest, OnlyReadingModesOpenASection) {
     EXPECT_EQ(-2, decoder.RecheckSection(nullptr));
 }
 
+TEST_F(CompressedSectionTest, AnOpenedDecoderReadsTheSectionAtTheCurrentPosition) {
+    const std::string records = ThreeRecords();
+    StringStreamFile file(kHead + Section(records) + "tail");
+    ReadThrough(file, kHead.size());
+    ASSERT_TRUE(file.OpenDecoder(6));
+    EXPECT_FALSE(file.IsCompressing());
+    ASSERT_TRUE(file.SetCompressed(TRUE));
+    EXPECT_EQ(0u, file.ConsumedCount());
+    EXPECT_EQ(records, ReadThrough(file, records.size()));
+    EXPECT_TRUE(file.SetCompressed(FALSE));
+    EXPECT_EQ("tail", ReadThrough(file, 4));
+}
+
 } // namespace

@@ -183,4 +183,20 @@ TEST_F(MemFileTest, AnUninitialisedManagerClaimsNothing) {
     EXPECT_FALSE(MemBlockManager::Release(1));
 }
 
+TEST_F(MemFileTest, WithLineTrackingASeekStartsALineWhereItLands) {
+    char data[8] = {'a', 'b', 'c', '\n', 'd', 'e', 'f', 'g'};
+    VkMemFile file(FALSE, FALSE);
+    ASSERT_TRUE(file.OpenBlock(data, 8, 0));
+    file.SetLineTracking(TRUE, TRUE);
+    file.SeekRead(4);
+    EXPECT_EQ(4, file.LineStart());
+    EXPECT_EQ(1, file.LineNumber());
+    EXPECT_EQ(3, file.ReadPosition());
+    EXPECT_EQ(4, file.WritePosition());
+    EXPECT_EQ(0u, file.ConsumedCount());
+    file.SeekRead(8);
+    EXPECT_TRUE(file.LinesExhausted());
+    file.CloseFile();
+}
+
 } // namespace

@@ -152,4 +152,16 @@ TEST_F(StreamFileTest, ReplacingTheStreamHandsTheOldOneBack) {
     EXPECT_TRUE(file.AtEnd());
 }
 
+TEST_F(StreamFileTest, WithLineTrackingThePositionIsTakenFromTheLine) {
+    StringStreamFile file("0123456789");
+    file.SetLineTracking(TRUE, TRUE);
+    file.SeekRead(5);
+    EXPECT_EQ(5, file.LineStart());
+    EXPECT_EQ(4, file.ReadPosition());
+    file.SeekReadFrom(-2, 2);
+    EXPECT_EQ(8, file.LineStart());
+    file.SetLineTracking(FALSE, FALSE);
+    EXPECT_EQ(8, file.ReadPosition());
+}
+
 } // namespace

@@ -15,6 +15,57 @@ using ::testing::NiceMock;
 using ::testing::Return;
 using ::testing::SetArgPointee;
 
+// A storage that only creates streams.
+class MockStorage : public IStorage {
+public:
+    MOCK_METHOD(HRESULT, QueryInterface, (REFIID, void **),
+                (override, Calltype(STDMETHODCALLTYPE)));
+    MOCK_METHOD(ULONG, AddRef, (), (override, Calltype(STDMETHODCALLTYPE)));
+    MOCK_METHOD(ULONG, Release, (), (override, Calltype(STDMETHODCALLTYPE)));
+    MOCK_METHOD(HRESULT, CreateStream, (const OLECHAR *, DWORD, DWORD, DWORD, IStream **),
+                (override, Calltype(STDMETHODCALLTYPE)));
+    HRESULT STDMETHODCALLTYPE OpenStream(const OLECHAR *, void *, DWORD, DWORD,
+                                         IStream **) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE CreateStorage(const OLECHAR *, DWORD, DWORD, DWORD,
+                                            IStorage **) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE OpenStorage(const OLECHAR *, IStorage *, DWORD, SNB, DWORD,
+                                          IStorage **) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE CopyTo(DWORD, const IID *, SNB, IStorage *) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE MoveElementTo(const OLECHAR *, IStorage *, const OLECHAR *,
+                                            DWORD) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumElements(DWORD, void *, DWORD, IEnumSTATSTG **) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE DestroyElement(const OLECHAR *) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE RenameElement(const OLECHAR *, const OLECHAR *) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetElementTimes(const OLECHAR *, const FILETIME *, const FILETIME *,
+                                              const FILETIME *) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetClass(REFCLSID) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetStateBits(DWORD, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG *, DWORD) override { return E_NOTIMPL; }
+};
+
+MATCHER_P(OleName, text, "") {
+    const std::u16string expected = text;
+    return std::u16string(reinterpret_cast<const char16_t *>(arg)) == expected;
+}
+
 std::string Numbered(size_t count) {
     std::string bytes;
     for (size_t i = 0; i < count; ++i)
@@ -135,10 +186,10 @@ TEST(costream, AFailedWriteKeepsAllItsBytesAndFailsThePut) {
 
 TEST(costream, APositionOfFourGigabytesIsRefused) {
     NiceMock<MockStream> stream;
-    ULARGE_INTEGER far;
-    far.QuadPart = 0x100000000ull;
+    ULARGE_INTEGER beyond;
+    beyond.QuadPart = 0x100000000ull;
     EXPECT_CALL(stream, Seek(_, STREAM_SEEK_END, _))
-        .WillRepeatedly(DoAll(SetArgPointee<2>(far), Return(S_OK)));
+        .WillRepeatedly(DoAll(SetArgPointee<2>(beyond), Return(S_OK)));
     costream com(&stream);
     uint32 reached = 0;
     EXPECT_EQ(E_NOTIMPL, com.Buffer()->SeekStream(0, 2, &reached, 0x01));
@@ -281,6 +332,25 @@ TEST(costream, TheOpenModeOfAReadWriteStreamIsTransactedReadWrite) {
     int32 mode = 0;
     EXPECT_TRUE(com.QueryOpenMode(&mode, nullptr));
     EXPECT_EQ(kOpenIn | kOpenOut | kOpenBinary | kOpenTransacted, mode);
+}
+
+TEST(costream, AStreamOpenedForAppendingWritesAtItsEnd) {
+    NiceMock<MockStream> stream("abc");
+    MockStorage storage;
+    EXPECT_CALL(storage, CreateStream(OleName(u"CONTENTS"),
+                                      STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, _))
+        .WillOnce(DoAll(SetArgPointee<4>(&stream), Return(S_OK)));
+    costreambuf buffer(nullptr, 512);
+    ASSERT_EQ(S_OK,
+              buffer.OpenSubStream(&storage, "CONTENTS", kOpenOut | kOpenApp, kShareReadWrite));
+    EXPECT_EQ(3u, stream.Position());
+    buffer.pubseekpos(0, std::ios_base::out);
+    buffer.sputn("de", 2);
+    EXPECT_EQ(0, buffer.pubsync());
+    EXPECT_EQ("abcde", stream.Contents());
+    int32 mode = 0;
+    EXPECT_EQ(S_OK, buffer.QueryOpenMode(&mode, nullptr));
+    EXPECT_TRUE(mode & kOpenApp);
 }
 
 } // namespace

@@ -189,10 +189,11 @@ TEST_F(FileStream, AMissingFileIsNotFound) {
 
 TEST(CompoundDocument, ADocumentThatCannotBeCreatedGivesNoStorage) {
     // POSIX has no structured storage at all; elsewhere the directory does not exist.
+    const std::u16string name = u"missing-directory/doc.nel";
     IStorage *storage = reinterpret_cast<IStorage *>(&storage);
     EXPECT_TRUE(FAILED(platform::CreateCompoundDocument(
-        u"missing-directory/doc.nel", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-        &storage)));
+        reinterpret_cast<const OLECHAR *>(name.c_str()),
+        STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &storage)));
     EXPECT_EQ(nullptr, storage);
 }
 
