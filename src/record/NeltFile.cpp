@@ -22,14 +22,8 @@ BOOL BindAndPrepare(CNeltFileRecordHandler *handler, CNeltFile *reader) {
     return handler->BindReader(reader) && handler->PrepareToRead();
 }
 
-void DeleteList(std::unique_ptr<List> &list) {
-    if (list) {
-        list->DeleteAllItems();
-        list.reset();
-    }
-}
-
-template <class TList> void DeleteTagList(std::unique_ptr<TList> &list) {
+// Lists do not own their items: they are deleted before the list.
+template <class TList> void DeleteList(std::unique_ptr<TList> &list) {
     if (list) {
         list->DeleteAllItems();
         list.reset();
@@ -45,8 +39,8 @@ CNeltFile::CNeltFile()
 
 CNeltFile::~CNeltFile() {
     ReleaseHandlers();
-    DeleteTagList(m_pAtomicTags);
-    DeleteTagList(m_pEssentialTags);
+    DeleteList(m_pAtomicTags);
+    DeleteList(m_pEssentialTags);
 }
 
 BOOL CNeltFile::PrepareHandlers() {

@@ -136,4 +136,16 @@ TEST(Exporter, FailsToOpenAFileThatCannotBeCreated) {
     EXPECT_FALSE(exporter->OpenFile(nullptr));
 }
 
+TEST(Exporter, TellsWhetherEverythingWrittenReachedTheDestination) {
+    std::unique_ptr<CNelExport> exporter = NewExporter();
+    EXPECT_FALSE(exporter->DestinationHealthy());
+    IStream *stream = MemoryStreamOf({});
+    ASSERT_TRUE(exporter->OpenStream(stream));
+    EXPECT_TRUE(exporter->WriteTagOnlyRecord(3, nullptr));
+    EXPECT_TRUE(exporter->DestinationHealthy());
+    EXPECT_EQ(StreamBytes(stream), DocumentOf("eof\n"));
+    exporter.reset();
+    stream->Release();
+}
+
 } // namespace
