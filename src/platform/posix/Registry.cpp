@@ -5,6 +5,7 @@
 
 #include "platform/posix/RegistryFile.h"
 
+#include <iterator>
 #include <mutex>
 #include <new>
 
@@ -349,7 +350,7 @@ int32 RegistryKey::EnumKey(uint32 index, std::string *name) const {
     return ReadKey(m_pImpl, [&](const HiveKey &key) {
         if (index >= key.SubKeys().size())
             return ERROR_NO_MORE_ITEMS;
-        *name = key.SubKeys()[index]->Name();
+        *name = std::next(key.SubKeys().begin(), index)->second->Name();
         return ERROR_SUCCESS;
     });
 }

@@ -15,9 +15,9 @@ unsigned char Fold(char c) {
     return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - ('a' - 'A')) : u;
 }
 
-bool FoldedLess(const std::string &a, const std::string &b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Fold(x) < Fold(y); });
+bool SameName(const std::string &a, const std::string &b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Fold(x) == Fold(y); });
 }
 
 bool StartsWithFolded(const std::string &text, const char *prefix) {
@@ -195,7 +195,7 @@ void AppendKey(const HiveKey &key, const std::string &path, bool isRoot, std::st
             AppendValue(value, out);
     }
     for (const auto &sub : key.SubKeys())
-        AppendKey(*sub, path + "\\" + sub->Name(), false, out);
+        AppendKey(*sub.second, path + "\\" + sub.second->Name(), false, out);
 }
 
 std::vector<std::string> SplitLines(const std::string &text) {
@@ -215,11 +215,6 @@ std::vector<std::string> SplitLines(const std::string &text) {
 }
 
 } // namespace
-
-bool SameName(const std::string &a, const std::string &b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Fold(x) == Fold(y); });
-}
 
 bool SplitKeyPath(const char *path, std::vector<std::string> *components) {
     components->clear();
@@ -242,55 +237,54 @@ bool SplitKeyPath(const char *path, std::vector<std::string> *components) {
     }
 }
 
+bool FoldedLess::operator()(const std::string &a, const std::string &b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return Fold(x) < Fold(y); });
+}
+
 HiveKey *HiveKey::FindSubKey(const std::string &name) const {
-    for (const auto &sub : m_aSubKeys)
-        if (SameName(sub->Name(), name))
-            return sub.get();
-    return nullptr;
+    const auto it = m_mapSubKeys.find(name);
+    return it != m_mapSubKeys.end() ? it->second.get() : nullptr;
 }
 
 HiveKey *HiveKey::AddSubKey(const std::string &name) {
-    if (HiveKey *existing = FindSubKey(name))
-        return existing;
-    const auto at = std::find_if(
-        m_aSubKeys.begin(), m_aSubKeys.end(),
-        [&](const std::unique_ptr<HiveKey> &sub) { return FoldedLess(name, sub->Name()); });
-    return m_aSubKeys.insert(at, std::make_unique<HiveKey>(name))->get();
+    auto &sub = m_mapSubKeys[name];
+    if (sub == nullptr)
+        sub = std::make_unique<HiveKey>(name);
+    return sub.get();
 }
 
 bool HiveKey::RemoveSubKey(const std::string &name) {
-    for (auto it = m_aSubKeys.begin(); it != m_aSubKeys.end(); ++it)
-        if (SameName((*it)->Name(), name)) {
-            m_aSubKeys.erase(it);
-            return true;
-        }
-    return false;
+    return m_mapSubKeys.erase(name) != 0;
 }
 
 const HiveValue *HiveKey::FindValue(const std::string &name) const {
-    for (const HiveValue &value : m_aValues)
-        if (SameName(value.m_sName, name))
-            return &value;
-    return nullptr;
+    const auto it = m_mapValueIndex.find(name);
+    return it != m_mapValueIndex.end() ? &m_aValues[it->second] : nullptr;
 }
 
 void HiveKey::SetValue(const std::string &name, uint32 type, const std::string &data) {
-    for (HiveValue &value : m_aValues)
-        if (SameName(value.m_sName, name)) {
-            value.m_nType = type;
-            value.m_sData = data;
-            return;
-        }
+    const auto it = m_mapValueIndex.find(name);
+    if (it != m_mapValueIndex.end()) {
+        m_aValues[it->second].m_nType = type;
+        m_aValues[it->second].m_sData = data;
+        return;
+    }
     m_aValues.push_back(HiveValue{name, type, data});
+    m_mapValueIndex.emplace(name, m_aValues.size() - 1);
 }
 
 bool HiveKey::RemoveValue(const std::string &name) {
-    for (auto it = m_aValues.begin(); it != m_aValues.end(); ++it)
-        if (SameName(it->m_sName, name)) {
-            m_aValues.erase(it);
-            return true;
-        }
-    return false;
+    const auto it = m_mapValueIndex.find(name);
+    if (it == m_mapValueIndex.end())
+        return false;
+    const size_t index = it->second;
+    m_mapValueIndex.erase(it);
+    m_aValues.erase(m_aValues.begin() + static_cast<std::ptrdiff_t>(index));
+    for (auto &entry : m_mapValueIndex)
+        if (entry.second > index)
+            --entry.second;
+    return true;
 }
 
 RegistryHive::RegistryHive(const char *rootName, const char *skeleton)

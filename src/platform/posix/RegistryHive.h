@@ -4,6 +4,7 @@
 
 #include "platform/types.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,16 +17,24 @@ struct HiveValue {
     std::string m_sData; // the stored bytes
 };
 
+// Orders names without regard to ASCII case.
+struct FoldedLess {
+    bool operator()(const std::string &a, const std::string &b) const;
+};
+
 class HiveKey {
 public:
+    typedef std::map<std::string, std::unique_ptr<HiveKey>, FoldedLess> SubKeyMap;
+
     explicit HiveKey(const std::string &name) : m_sName(name) {}
 
     const std::string &Name() const { return m_sName; }
-    const std::vector<std::unique_ptr<HiveKey>> &SubKeys() const { return m_aSubKeys; }
+    const SubKeyMap &SubKeys() const { return m_mapSubKeys; }
+    // In the order they were first set.
     const std::vector<HiveValue> &Values() const { return m_aValues; }
 
     HiveKey *FindSubKey(const std::string &name) const;
-    // The subkey of that name, added in name order when missing.
+    // The subkey of that name, added when missing.
     HiveKey *AddSubKey(const std::string &name);
     bool RemoveSubKey(const std::string &name);
 
@@ -36,7 +45,9 @@ public:
 private:
     std::string m_sName;
     std::vector<HiveValue> m_aValues;
-    std::vector<std::unique_ptr<HiveKey>> m_aSubKeys;
+    // Lookups stay logarithmic however many values or subkeys a hive file gives one key.
+    std::map<std::string, size_t, FoldedLess> m_mapValueIndex;
+    SubKeyMap m_mapSubKeys;
 };
 
 // Limits that keep a hive, and anything read from a hive file, bounded.
@@ -45,8 +56,6 @@ const uint32 kMaxValueNameBytes = 16383;
 const uint32 kMaxKeyDepth = 512;
 const uint32 kMaxValueBytes = 1024 * 1024;
 const uint32 kMaxHiveBytes = 16 * 1024 * 1024;
-
-bool SameName(const std::string &a, const std::string &b);
 
 // Splits a key path into its components; false for an empty component, a component too long
 // or holding control characters, or a path too deep. An empty path has no components.
