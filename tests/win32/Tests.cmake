@@ -14,3 +14,9 @@ if(TARGET sleevio_platform)
     add_test(NAME win32_platform COMMAND win32_platform_tests --gtest_brief=1
              WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
+
+# The host: creates the registered filter through COM and imports a project into memory.
+add_executable(filter_host ${CMAKE_CURRENT_LIST_DIR}/host/FilterHost.cpp)
+target_include_directories(filter_host PRIVATE ${CMAKE_SOURCE_DIR}/src)
+sleevio_warnings(filter_host)
+target_link_libraries(filter_host PRIVATE version)
