@@ -45,7 +45,9 @@ BOOL CExporter::OpenStream(IStream *stream) {
     if (IsOpened() || stream == nullptr)
         return FALSE;
     m_pStreamDestination.reset(new (std::nothrow) VkOleStream(stream, kBufferSize, FALSE, FALSE));
-    if (!m_pStreamDestination)
+    // A stream file that could not make its own standard stream does not hold the stream,
+    // and closing it releases nothing.
+    if (!m_pStreamDestination || !m_pStreamDestination->IsUsable())
         return FALSE;
     // The stream file releases one reference when it is closed; this is that reference.
     stream->AddRef();

@@ -59,7 +59,9 @@ BOOL CImporter::OpenStream(IStream *stream) {
     if (IsOpened() || stream == nullptr)
         return FALSE;
     m_pStreamSource.reset(new (std::nothrow) VkOleStream(stream, kBufferSize, FALSE, FALSE));
-    if (!m_pStreamSource)
+    // A stream file that could not make its own standard stream does not hold the stream,
+    // and closing it releases nothing.
+    if (!m_pStreamSource || !m_pStreamSource->IsUsable())
         return FALSE;
     // The stream file releases one reference when it is closed; this is that reference.
     stream->AddRef();
