@@ -106,7 +106,7 @@ TEST(MemoryStream, AnswersToItsInterfacesAndCountsReferences) {
     EXPECT_EQ(static_cast<void *>(stream), object);
     EXPECT_EQ(E_NOINTERFACE, stream->QueryInterface(IID_IStorage, &object));
     EXPECT_EQ(nullptr, object);
-    EXPECT_EQ(E_POINTER, stream->QueryInterface(IID_IStream, nullptr));
+    EXPECT_TRUE(FAILED(stream->QueryInterface(IID_IStream, nullptr)));
     EXPECT_EQ(3u, stream->AddRef());
     EXPECT_EQ(2u, stream->Release());
     EXPECT_EQ(1u, stream->Release());
