@@ -1,0 +1,147 @@
+// The record rewriter: every content record of the template passes through here on its way to
+// the output, where placeholder texts, track lists and pictures take the project's data and
+// filler records stand in for the records the engine consumed, so that numbering stays in step.
+#include "filter/AnsiText.h"
+#include "filter/Filter.h"
+#include "filter/PictureFile.h"
+#include "record/NeltFileRecord.h"
+
+#include <string>
+
+namespace {
+
+const uint32 kTagUp = 0;
+const uint32 kTagDown = 1;
+const uint32 kTagFiller = 12;
+const uint32 kTagPicture = 67;
+const uint32 kTagTextLine = 2200;
+const uint32 kTagText = 2201;
+const uint32 kTagLineEnd = 2203;
+
+// What separates one line of an expanded track list from the next: the current line ends, its
+// level closes, a new text line opens beside it and its level opens.
+const uint32 kLineBreak[] = {kTagLineEnd, kTagUp, kTagTextLine, kTagDown};
+
+// Texts and picture names are compared on at most this many units.
+const int32 kTextLimit = 200;
+// The HRESULT form of ERROR_FILE_NOT_FOUND.
+const int32 kPictureNotFound = static_cast<int32>(0x80070002u);
+
+const char16_t kTextMark[] = u"#TXT_";
+const char16_t kTrackMark[] = u"#";
+const char16_t kPictureMark[] = u"#JPG_";
+const char16_t kBlank[] = u" ";
+
+// The marks are ASCII, and a text in the ANSI code page contains an ASCII mark exactly when
+// its UTF-16 form does: ASCII characters keep their bytes in every ANSI code page, a mark's
+// first byte '#' is never the trail byte of a double-byte character, and the conversions make
+// no best-fit replacements that could turn another character into ASCII. So the test is made
+// on the units, which also holds for texts the code page cannot fully represent.
+bool Contains(const platform::SharedBstr &text, const char16_t *mark) {
+    const BSTR units = text.Get();
+    const uint32 length = text.Length();
+    uint32 markLength = 0;
+    while (mark[markLength] != 0)
+        ++markLength;
+    for (uint32 start = 0; start + markLength <= length; ++start) {
+        uint32 i = 0;
+        while (i < markLength && units[start + i] == mark[i])
+            ++i;
+        if (i == markLength)
+            return true;
+    }
+    return false;
+}
+
+// The record becomes a text record holding exactly these units. Failures are not checked:
+// the record is written with whatever a failed step left in it.
+void PutText(CNeltFileRecord *record, const char16_t *units, uint32 count) {
+    record->Reset(kTagText, 2 * count);
+    // BSTR units are char16_t; the record takes uint16, copied over a piece at a time.
+    uint16 piece[64];
+    for (uint32 done = 0; done < count;) {
+        const uint32 size = count - done < 64 ? count - done : 64;
+        for (uint32 i = 0; i < size; ++i)
+            piece[i] = units[done + i];
+        if (!record->PutWideChars(piece, size))
+            return;
+        done += size;
+    }
+}
+
+void PutText(CNeltFileRecord *record, BSTR text) {
+    PutText(record, text, SysStringLen(text));
+}
+
+} // namespace
+
+int32 CFilter::OnTemplateRecord(void *context, CNeltFileRecord *record) {
+    if (context == nullptr)
+        return E_FAIL;
+    return static_cast<CFilter *>(context)->RewriteRecord(record);
+}
+
+int32 CFilter::RewriteRecord(CNeltFileRecord *record) {
+    if (record == nullptr || !m_pExporter)
+        return E_FAIL;
+    while (m_nNextRecord < record->SequenceNumber()) {
+        CNeltFileRecord filler(kTagFiller, CNeltFileRecord::kOpenEnded);
+        if (filler.Prepare(FALSE) && filler.PutUInt32(0))
+            m_pExporter->WriteRecord(&filler, nullptr);
+        ++m_nNextRecord;
+    }
+    if (record->Tag() == kTagText) {
+        platform::SharedBstr text;
+        record->FetchWideBstr(text, kTextLimit);
+        if (Contains(text, kTextMark)) {
+            // Element is null for an index without a value, the key's not found included.
+            const BSTR value = m_aTextValues.Element(m_aTextKeys.Find(text.Get()));
+            if (value != nullptr)
+                PutText(record, value);
+            else
+                PutText(record, kBlank, 1);
+        } else if (Contains(text, kTrackMark)) {
+            const StringList *lines = m_mapTracks.Lookup(text.Get());
+            if (lines == nullptr) {
+                PutText(record, kBlank, 1);
+            } else if (lines->Count() > 0) {
+                // One text record a line; the counter moves on by one for the whole list.
+                for (int32 i = 0; i < lines->Count(); ++i) {
+                    if (i > 0) {
+                        for (const uint32 tag : kLineBreak)
+                            m_pExporter->WriteTagOnlyRecord(tag, nullptr);
+                    }
+                    PutText(record, lines->Element(i));
+                    m_pExporter->WriteRecord(record, nullptr);
+                }
+                ++m_nNextRecord;
+                return 0;
+            }
+        }
+    } else if (record->Tag() == kTagPicture) {
+        platform::SharedBstr name;
+        record->FetchWideBstr(name, kTextLimit);
+        const BSTR path = Contains(name, kPictureMark)
+                              ? m_aPicturePaths.Element(m_aPictureKeys.Find(name.Get()))
+                              : nullptr;
+        if (path != nullptr) {
+            // The body holds the name, its zero unit and the file; it must stay below the
+            // largest fixed record size.
+            const uint32 nameSize = 2 * name.Length() + 2;
+            const uint64 room = uint64(CNeltFileRecord::kFixedSizeLimit) - 1 - nameSize;
+            std::string ansiPath;
+            PictureBytes picture;
+            if (!BstrToAnsiPath(path, static_cast<size_t>(-1), &ansiPath) ||
+                !ReadPictureFile(ansiPath.c_str(), room, &picture))
+                return kPictureNotFound;
+            // A picture that cannot be stored whole fails as one that cannot be read.
+            if (!record->Reset(kTagPicture, nameSize + picture.size) ||
+                !record->PutWideBstr(name) ||
+                (picture.size > 0 && !record->PutBytes(picture.data.get(), picture.size)))
+                return kPictureNotFound;
+        }
+    }
+    m_pExporter->WriteRecord(record, nullptr);
+    ++m_nNextRecord;
+    return 0;
+}
