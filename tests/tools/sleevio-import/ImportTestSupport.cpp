@@ -1,0 +1,205 @@
+// The tool's standard output and error go to temporary files that are read back after the run.
+#include "ImportTestSupport.h"
+
+#include "ImportMain.h"
+#include "NelBuild.h"
+#include "NelText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace importtest {
+
+namespace {
+
+std::string ReadStream(FILE *file) {
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, count);
+    std::fclose(file);
+    return text;
+}
+
+uint32 UInt32At(const std::string &bytes, size_t at) {
+    return uint32(uint8(bytes[at])) | uint32(uint8(bytes[at + 1])) << 8 |
+           uint32(uint8(bytes[at + 2])) << 16 | uint32(uint8(bytes[at + 3])) << 24;
+}
+
+void AppendUtf8(uint32 code, std::string *out) {
+    if (code < 0x80) {
+        *out += char(code);
+    } else if (code < 0x800) {
+        *out += char(0xC0 | code >> 6);
+        *out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        *out += char(0xE0 | code >> 12);
+        *out += char(0x80 | (code >> 6 & 0x3F));
+        *out += char(0x80 | (code & 0x3F));
+    } else {
+        *out += char(0xF0 | code >> 18);
+        *out += char(0x80 | (code >> 12 & 0x3F));
+        *out += char(0x80 | (code >> 6 & 0x3F));
+        *out += char(0x80 | (code & 0x3F));
+    }
+}
+
+std::string Utf8OfUnits(const uint8 *bytes, size_t count) {
+    std::string text;
+    for (size_t i = 0; i + 1 < count; i += 2) {
+        uint32 unit = uint32(bytes[i]) | uint32(bytes[i + 1]) << 8;
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < count) {
+            const uint32 low = uint32(bytes[i + 2]) | uint32(bytes[i + 3]) << 8;
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        AppendUtf8(unit, &text);
+    }
+    return text;
+}
+
+} // namespace
+
+ToolRun RunTool(const std::vector<std::string> &arguments, bool progress) {
+    ToolRun run;
+    FILE *out = std::tmpfile();
+    FILE *err = std::tmpfile();
+    if (out == nullptr || err == nullptr) {
+        ADD_FAILURE() << "no temporary files for the tool's output";
+        return run;
+    }
+    run.status = host::ImportMain(arguments, host::Console{out, err, progress});
+    run.out = ReadStream(out);
+    run.err = ReadStream(err);
+    return run;
+}
+
+std::string ModulePath() {
+    return SLEEVIO_FILTER_MODULE;
+}
+
+std::string AlbumProject() {
+    return std::string(SLEEVIO_EXAMPLES_SOURCE) + "/album/album.toc";
+}
+
+std::string SummerPartyProject() {
+    return std::string(SLEEVIO_EXAMPLES_BUILT) + "/summer-party/summer-party.toc";
+}
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const std::string &path, const std::string &bytes) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool Exists(const std::string &path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+void BuildDocument(const std::string &text, const std::string &path) {
+    nel::Document document;
+    std::vector<uint8> bytes;
+    std::string error;
+    ASSERT_TRUE(nel::ParseText(text, "fixture", ".", &document, &error) &&
+                nel::BuildDocument(document, &bytes, &error))
+        << error;
+    WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+bool ReadRecords(const std::string &bytes, std::vector<Record> *records) {
+    records->clear();
+    if (bytes.size() < 8 || bytes.compare(0, 4, "NELT") != 0)
+        return false;
+    size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        const uint32 tag = UInt32At(bytes, at);
+        const uint32 size = UInt32At(bytes, at + 4);
+        if (size > bytes.size() - at - 8)
+            return false;
+        const uint8 *body = reinterpret_cast<const uint8 *>(bytes.data()) + at + 8;
+        records->push_back({tag, Bytes(body, body + size)});
+        at += 8 + size_t(size);
+    }
+    return at == bytes.size() && !records->empty() && records->back().tag == 3;
+}
+
+std::string TextOf(const Record &record) {
+    return Utf8OfUnits(record.body.data(), record.body.size());
+}
+
+bool SplitPicture(const Record &record, std::string *name, std::string *picture) {
+    for (size_t i = 0; i + 1 < record.body.size(); i += 2) {
+        if (record.body[i] == 0 && record.body[i + 1] == 0) {
+            *name = Utf8OfUnits(record.body.data(), i);
+            picture->assign(record.body.begin() + long(i) + 2, record.body.end());
+            return true;
+        }
+    }
+    return false;
+}
+
+Scratch::Scratch() {
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && base[0] != 0 ? base : "/tmp") + "/sleevio-import-XXXXXX";
+    if (mkdtemp(&pattern[0]) != nullptr)
+        m_sPath = pattern;
+    EXPECT_FALSE(m_sPath.empty());
+}
+
+Scratch::~Scratch() {
+    std::error_code ignored;
+    if (!m_sPath.empty())
+        std::filesystem::remove_all(m_sPath, ignored);
+}
+
+std::vector<std::string> Scratch::Files() const {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(m_sPath, ignored)) {
+        if (!entry.is_directory())
+            names.push_back(std::filesystem::relative(entry.path(), m_sPath).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ProjectText(const std::string &title, const std::string &cover,
+                        const std::vector<std::string> &tracks) {
+    std::string text = "TITLE \"" + title + "\"\r\nNAME \"TEST\"\r\n";
+    if (!cover.empty())
+        text += "COVERBMP " + cover + "\r\n";
+    int minute = 0;
+    for (const std::string &track : tracks) {
+        char line[64];
+        std::snprintf(line, sizeof line, "INDEX AT %02d:00:00 \"", minute);
+        text += line + track + "\"\r\n";
+        minute += 4;
+    }
+    return text;
+}
+
+std::string CopyModuleTo(const std::string &folder) {
+    const std::string copy = folder + "/SleevioFilter.so";
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    std::filesystem::copy_file(ModulePath(), copy, failure);
+    EXPECT_FALSE(failure) << failure.message();
+    return copy;
+}
+
+} // namespace importtest

@@ -1,0 +1,83 @@
+// Helpers of the sleevio-import tests: a scratch folder per test, the tool run in this process
+// with its output captured, templates built from the nel text form, and the records of a
+// document read flat (documents the filter writes are never compressed).
+#pragma once
+
+#include "platform/ScopedEnvironment.h"
+#include "platform/types.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace importtest {
+
+typedef std::vector<uint8> Bytes;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// sleevio-import with these arguments; progress as when standard error is a terminal.
+ToolRun RunTool(const std::vector<std::string> &arguments, bool progress = false);
+
+std::string ModulePath();
+// The example album of the source tree and the built copy of the summer party project.
+std::string AlbumProject();
+std::string SummerPartyProject();
+
+std::string ReadFile(const std::string &path);
+void WriteFile(const std::string &path, const std::string &bytes);
+bool Exists(const std::string &path);
+
+// The document of a nel text, written to path; a text that does not build fails the test.
+void BuildDocument(const std::string &text, const std::string &path);
+
+struct Record {
+    uint32 tag;
+    Bytes body;
+};
+// The records after the signature; false when the bytes are not a whole document.
+bool ReadRecords(const std::string &bytes, std::vector<Record> *records);
+// The UTF-8 form of a 2201 record's UTF-16 text.
+std::string TextOf(const Record &record);
+// A 67 record's name and picture bytes.
+bool SplitPicture(const Record &record, std::string *name, std::string *picture);
+
+// A folder of its own for one test, removed with everything in it afterwards.
+class Scratch {
+public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+
+    const std::string &Path() const { return m_sPath; }
+    std::string operator/(const std::string &name) const { return m_sPath + "/" + name; }
+    // The names of the files below the folder, relative and sorted.
+    std::vector<std::string> Files() const;
+
+private:
+    std::string m_sPath;
+};
+
+// A project file in the form Sleevio writes: CR LF line ends.
+std::string ProjectText(const std::string &title, const std::string &cover,
+                        const std::vector<std::string> &tracks);
+
+// The module copied into folder, without templates beside it.
+std::string CopyModuleTo(const std::string &folder);
+
+// Sets the code page the example projects are written in, for one test.
+class ExampleCodePage {
+public:
+    ExampleCodePage() { m_environment.Set("SLEEVIO_CODEPAGE", "1252"); }
+
+private:
+    ScopedEnvironment m_environment;
+};
+
+} // namespace importtest

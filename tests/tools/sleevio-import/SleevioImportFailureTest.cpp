@@ -1,0 +1,184 @@
+// Every reason an import fails for: the message names the file and says why, the exit status
+// is 1, nothing is left in the destination folder and an existing document is not touched.
+#include "ImportTestSupport.h"
+
+#include <functional>
+
+namespace importtest {
+namespace {
+
+// A template that ends after its last content record, without an end-of-file record.
+const char kTemplateWithoutEnd[] = "header chars \"QVD\" u32 1 0 0 text \"NeltDraw\" \"8.0\" \"\"\n"
+                                   "4000 u32 1 2\n"
+                                   "down\n"
+                                   "  2201 wchars \"#TXT_TITLE\"\n"
+                                   "up\n";
+
+const char kSmallTemplate[] = "header chars \"QVD\" u32 1 0 0 text \"NeltDraw\" \"8.0\" \"\"\n"
+                              "2201 wchars \"#TXT_TITLE\"\n"
+                              "4000 hex 00112233 44556677 8899aabb ccddeeff\n"
+                              "eof\n";
+
+std::string Companion(const std::string &templatePath) {
+    return "<?TOLVASleevioImportFilter version \"1.0\" ?>\n<Sleevio><NelTemplate path=\"" +
+           templatePath + "\"/></Sleevio>\n";
+}
+
+struct FailureCase {
+    const char *name;
+    // Writes the project (and what it needs) into the folder and returns the module to use.
+    std::function<std::string(const Scratch &)> prepare;
+    // The message, with {dir} standing for the scratch folder.
+    std::string message;
+};
+
+std::string Expand(std::string text, const std::string &folder) {
+    for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
+        text.replace(at, 5, folder);
+    return text;
+}
+
+const std::string kProject = ProjectText("Night Songs", "", {"One", "Two"});
+
+const FailureCase kFailures[] = {
+    {"no such project", [](const Scratch &) { return ModulePath(); },
+     "sleevio-import: {dir}/album.toc: no such project\n"},
+    {"a project that is not a .toc file",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.TOC", kProject);
+         return ModulePath();
+     },
+     "sleevio-import: {dir}/album.TOC: not a Sleevio project: the filter reads only .toc files\n"},
+    {"the default template missing",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.toc", kProject);
+         return CopyModuleTo(dir / "module");
+     },
+     "sleevio-import: {dir}/album.toc: the default template {dir}/module/Templates/ENG/CD "
+     "Jewelbox Cover+Inlay+Label (A4).nel was not found\n"},
+    {"the companion's template and the default template missing",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.toc", kProject);
+         WriteFile(dir / "album.xml", Companion(dir / "Gone.nel"));
+         return CopyModuleTo(dir / "module");
+     },
+     "sleevio-import: {dir}/album.toc: warning: album.xml names the template {dir}/Gone.nel, "
+     "which does not exist; the default template is used\n"
+     "sleevio-import: {dir}/album.toc: the template {dir}/Gone.nel named by album.xml was not "
+     "found, nor the default template {dir}/module/Templates/ENG/CD Jewelbox "
+     "Cover+Inlay+Label (A4).nel\n"},
+    {"the cover picture missing",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.toc", ProjectText("Night Songs", "front.jpg", {"One"}));
+         return ModulePath();
+     },
+     "sleevio-import: {dir}/album.toc: the cover picture front.jpg was not found\n"},
+    {"a template that is not a native document",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.toc", kProject);
+         WriteFile(dir / "Plain.nel", "TITLE \"not a document\"\n");
+         WriteFile(dir / "album.xml", Companion(dir / "Plain.nel"));
+         return ModulePath();
+     },
+     "sleevio-import: {dir}/album.toc: the template {dir}/Plain.nel is not a native document "
+     "(it does not begin with the NELT signature)\n"},
+    {"a template cut inside a record",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.toc", kProject);
+         BuildDocument(kSmallTemplate, dir / "Whole.nel");
+         const std::string whole = ReadFile(dir / "Whole.nel");
+         // Into the 16-byte body of record 3, before the end-of-file record.
+         WriteFile(dir / "Cut.nel", whole.substr(0, whole.size() - 8 - 10));
+         WriteFile(dir / "album.xml", Companion(dir / "Cut.nel"));
+         return ModulePath();
+     },
+     "sleevio-import: {dir}/album.toc: the template {dir}/Cut.nel is truncated: its data ends "
+     "inside record 3 (tag 4000)\n"},
+    {"a template without an end-of-file record",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.toc", kProject);
+         BuildDocument(kTemplateWithoutEnd, dir / "Open.nel");
+         WriteFile(dir / "album.xml", Companion(dir / "Open.nel"));
+         return ModulePath();
+     },
+     "sleevio-import: {dir}/album.toc: the template {dir}/Open.nel ends without an end-of-file "
+     "record (after record 5): it is truncated\n"},
+};
+
+TEST(SleevioImportFailure, NamesTheReasonExitsWithOneAndLeavesTheDestinationAsItWas) {
+    for (const FailureCase &failure : kFailures) {
+        for (const bool outputExists : {false, true}) {
+            SCOPED_TRACE(std::string(failure.name) + (outputExists ? ", output exists" : ""));
+            Scratch dir;
+            const std::string module = failure.prepare(dir);
+            const std::string project =
+                Exists(dir / "album.TOC") ? dir / "album.TOC" : dir / "album.toc";
+            const std::string output = dir / "out/album.nel";
+            WriteFile(dir / "out/keep", "");
+            if (outputExists)
+                WriteFile(output, "the document of an earlier import");
+            const std::vector<std::string> before = dir.Files();
+
+            const ToolRun run = RunTool({"--module", module, project, "-o", output});
+
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, Expand(failure.message, dir.Path()));
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(dir.Files(), before);
+            if (outputExists) {
+                EXPECT_EQ(ReadFile(output), "the document of an earlier import");
+            }
+        }
+    }
+}
+
+TEST(SleevioImportFailure, WritesNothingToStandardOutputWhenAnImportToItFails) {
+    Scratch dir;
+    WriteFile(dir / "album.toc", ProjectText("Night Songs", "front.jpg", {"One"}));
+    const ToolRun run = RunTool({"--module", ModulePath(), dir / "album.toc", "-o", "-"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("the cover picture front.jpg was not found"), std::string::npos);
+}
+
+TEST(SleevioImportFailure, SaysWhenTheModuleCannotBeLoaded) {
+    Scratch dir;
+    WriteFile(dir / "album.toc", kProject);
+    WriteFile(dir / "NotAModule.so", "text");
+    const ToolRun run = RunTool({"--module", dir / "NotAModule.so", dir / "album.toc"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(
+        run.err.find("sleevio-import: cannot load the filter module " + dir / "NotAModule.so"), 0u)
+        << run.err;
+    EXPECT_FALSE(Exists(dir / "album.nel"));
+}
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    const char *message;
+};
+
+TEST(SleevioImportUsage, RefusesACommandLineThatCannotWorkWithStatusTwo) {
+    const UsageCase cases[] = {
+        {{}, "no project given (try --help)"},
+        {{"--frobnicate", "a.toc"}, "unknown option --frobnicate"},
+        {{"a.toc", "-o"}, "option -o needs a value"},
+        {{"a.toc", "b.toc", "-o", "x.nel"},
+         "-o names the output of one project; use -d DIR for several"},
+        {{"a.toc", "-o", "x.nel", "-d", "out"}, "-o and -d cannot be given together"},
+        {{"--check", "a.toc", "-o", "x.nel"}, "-o and -d go with an import only"},
+        {{"--list-filters", "a.toc"}, "this action takes no project"},
+        {{"--check", "--list-filters"},
+         "only one of --check, --list-filters, --register, "
+         "--unregister, --help and --version may be given"},
+    };
+    for (const UsageCase &usage : cases) {
+        const ToolRun run = RunTool(usage.arguments);
+        EXPECT_EQ(run.status, 2) << usage.message;
+        EXPECT_EQ(run.err, std::string("sleevio-import: ") + usage.message +
+                               "\nusage: sleevio-import [OPTIONS] PROJECT.toc...  (see --help)\n");
+    }
+}
+
+} // namespace
+} // namespace importtest

@@ -1,0 +1,89 @@
+// Each class key below CLSID that lists the filter category under Implemented Categories is an
+// import filter; its Config values name the file type, the file pattern and the filter number.
+#include "FilterRegistry.h"
+
+#include "platform/registry.h"
+
+#include <cctype>
+
+namespace host {
+
+namespace {
+
+const char kFilterCategory[] = "{42F818E1-9EF6-4241-909B-91E783B9B9AB}";
+const char kFilterClass[] = "{A17CDB4A-BFB8-41A8-9316-317C5B0B2497}";
+
+struct ClassesRoot {
+    const char *hive;
+    platform::RegistryRoot root;
+    const char *path;
+};
+
+// Without a redirection of this process the classes root is the machine's classes.
+const ClassesRoot kClassesRoots[] = {
+    {"user", platform::RegistryRoot::CurrentUser, "Software\\Classes\\CLSID"},
+    {"machine", platform::RegistryRoot::ClassesRoot, "CLSID"},
+};
+
+bool ReadFilter(const platform::RegistryKey &classes, const std::string &classId,
+                RegisteredFilter *filter) {
+    platform::RegistryKey key;
+    platform::RegistryKey category;
+    if (key.Open(classes, classId.c_str()) != ERROR_SUCCESS ||
+        category.Open(key, (std::string("Implemented Categories\\") + kFilterCategory).c_str()) !=
+            ERROR_SUCCESS)
+        return false;
+    filter->classId = classId;
+    platform::RegistryKey config;
+    if (config.Open(key, "Config") == ERROR_SUCCESS) {
+        config.QueryString("TypeName", &filter->typeName);
+        config.QueryString("Extensions", &filter->extensions);
+        config.QueryDword("FilterID", &filter->filterId);
+    }
+    platform::RegistryKey server;
+    if (server.Open(key, "InprocServer32") == ERROR_SUCCESS)
+        server.QueryString(nullptr, &filter->modulePath);
+    return true;
+}
+
+// Registry names compare without regard to ASCII case.
+bool SameName(const std::string &a, const char *b) {
+    const std::string other = b;
+    if (a.size() != other.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(other[i])))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<RegisteredFilter> ListRegisteredFilters() {
+    std::vector<RegisteredFilter> filters;
+    for (const ClassesRoot &root : kClassesRoots) {
+        platform::RegistryKey classes;
+        if (classes.Open(platform::RegistryKey::Root(root.root), root.path) != ERROR_SUCCESS)
+            continue;
+        std::string classId;
+        for (uint32 i = 0; classes.EnumKey(i, &classId) == ERROR_SUCCESS; ++i) {
+            RegisteredFilter filter;
+            filter.hive = root.hive;
+            if (ReadFilter(classes, classId, &filter))
+                filters.push_back(filter);
+        }
+    }
+    return filters;
+}
+
+std::string RegisteredFilterModule() {
+    for (const RegisteredFilter &filter : ListRegisteredFilters()) {
+        if (SameName(filter.classId, kFilterClass) && !filter.modulePath.empty())
+            return filter.modulePath;
+    }
+    return std::string();
+}
+
+} // namespace host

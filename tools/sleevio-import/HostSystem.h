@@ -1,0 +1,47 @@
+// The few services of the operating system the host tool needs beyond the engine's platform
+// layer: loading the filter module, finding the program's own folder, the terminal test, the
+// working directory and the temporary file an output is written to before it is renamed.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace host {
+
+// A loaded module (shared object or DLL). It stays loaded until the process ends: unloading
+// gains nothing for a program about to exit, and the module's static resources (such as the
+// text services' locale) live exactly as long as it.
+class LoadedLibrary {
+public:
+    LoadedLibrary() = default;
+    LoadedLibrary(const LoadedLibrary &) = delete;
+    LoadedLibrary &operator=(const LoadedLibrary &) = delete;
+
+    // Loads the module at path; false with the system's reason in error.
+    bool Load(const std::string &path, std::string *error);
+    bool IsLoaded() const { return m_pHandle != nullptr; }
+    // The address of an exported function, or null.
+    void *Symbol(const char *name) const;
+
+private:
+    void *m_pHandle = nullptr;
+};
+
+// The file name the filter module has on this system ("SleevioFilter.so").
+const char *ModuleFileName();
+
+// The folder of the running program, with a trailing separator; empty when unknown.
+std::string ProgramDirectory();
+
+bool IsTerminal(FILE *stream);
+
+std::string CurrentDirectory();
+bool ChangeDirectory(const std::string &path);
+
+// Creates a new, unique, empty file in directory for the output named destination, whose
+// permissions it takes when it exists (else the usual ones for a new file); the path goes to
+// path. False with the system's reason in error.
+bool CreateOutputFile(const std::string &directory, const std::string &destination,
+                      std::string *path, std::string *error);
+
+} // namespace host

@@ -1,0 +1,222 @@
+// The actions of the command line. The filter module is found beside the program, named with
+// --module, or taken from the registration; --list-filters needs no module at all.
+#include "ImportMain.h"
+
+#include "CommandLine.h"
+#include "FilterModule.h"
+#include "FilterRegistry.h"
+#include "HostSystem.h"
+#include "ProjectImport.h"
+#include "UsageText.h"
+#include "platform/files.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#ifndef SLEEVIO_IMPORT_VERSION
+#define SLEEVIO_IMPORT_VERSION "unknown"
+#endif
+
+namespace host {
+
+namespace {
+
+const char kProgram[] = "sleevio-import";
+
+void Say(const Console &console, const std::string &text) {
+    std::fprintf(console.err, "%s: %s\n", kProgram, text.c_str());
+}
+
+std::string Absolute(const std::string &path) {
+    std::error_code failure;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failure);
+    return failure ? path : absolute.lexically_normal().string();
+}
+
+bool FindModule(const CommandLine &line, std::string *path, std::string *error) {
+    switch (line.moduleSource) {
+    case CommandLine::kModulePath:
+        *path = Absolute(line.modulePath);
+        return true;
+    case CommandLine::kRegistered:
+        *path = RegisteredFilterModule();
+        if (path->empty())
+            *error = "no import filter is registered (see --register)";
+        return !path->empty();
+    case CommandLine::kBesideProgram:
+        break;
+    }
+    const std::string beside = ProgramDirectory() + ModuleFileName();
+    if (platform::FileExists(beside.c_str())) {
+        *path = beside;
+        return true;
+    }
+    *path = RegisteredFilterModule();
+    if (path->empty())
+        *error = std::string("no filter module: ") + ModuleFileName() +
+                 " is not beside the program and none is registered; name it with --module PATH";
+    return !path->empty();
+}
+
+bool LoadModule(const CommandLine &line, FilterModule *module, const Console &console) {
+    std::string path;
+    std::string error;
+    if (!FindModule(line, &path, &error)) {
+        Say(console, error);
+        return false;
+    }
+    if (!module->Load(path, &error)) {
+        Say(console, "cannot load the filter module " + path + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+int ListFilters(const Console &console) {
+    const std::vector<RegisteredFilter> filters = ListRegisteredFilters();
+    if (filters.empty()) {
+        std::fprintf(console.out, "no import filters are registered\n");
+        return 0;
+    }
+    const char *headings[] = {"TYPE", "PATTERN", "FILTER", "HIVE", "MODULE"};
+    std::vector<std::vector<std::string>> rows;
+    rows.push_back(std::vector<std::string>(std::begin(headings), std::end(headings)));
+    for (const RegisteredFilter &filter : filters)
+        rows.push_back({filter.typeName, filter.extensions, std::to_string(filter.filterId),
+                        filter.hive, filter.modulePath});
+    std::vector<size_t> widths(5, 0);
+    for (const auto &row : rows)
+        for (size_t i = 0; i < row.size(); ++i)
+            widths[i] = std::max(widths[i], row[i].size());
+    for (const auto &row : rows) {
+        std::string text;
+        for (size_t i = 0; i < row.size(); ++i)
+            text += i + 1 < row.size() ? row[i] + std::string(widths[i] - row[i].size() + 2, ' ')
+                                       : row[i];
+        std::fprintf(console.out, "%s\n", text.c_str());
+    }
+    return 0;
+}
+
+int Register(const CommandLine &line, const Console &console) {
+    FilterModule module;
+    if (!LoadModule(line, &module, console))
+        return 1;
+    const bool doRegister = line.action == CommandLine::kRegister;
+    const HRESULT result = module.Register(doRegister);
+    if (FAILED(result)) {
+        Say(console, std::string(doRegister ? "registering " : "unregistering ") + module.Path() +
+                         " failed (" + HresultText(result) + ")");
+        return 1;
+    }
+    return 0;
+}
+
+int Check(const CommandLine &line, const Console &console) {
+    FilterModule module;
+    if (!LoadModule(line, &module, console))
+        return 1;
+    int status = 0;
+    for (const std::string &project : line.projects) {
+        std::string error;
+        const long score = CompatibilityScore(&module, Absolute(project), &error);
+        if (score < 0) {
+            Say(console, project + ": " + error);
+            status = 1;
+        } else {
+            std::fprintf(console.out, "%s: %ld\n", project.c_str(), score);
+        }
+    }
+    return status;
+}
+
+std::string OutputPath(const CommandLine &line, const std::string &project) {
+    if (line.output == "-")
+        return line.output;
+    if (!line.output.empty())
+        return Absolute(line.output);
+    std::filesystem::path output = Absolute(project);
+    if (!line.directory.empty())
+        output = std::filesystem::path(Absolute(line.directory)) / output.filename();
+    return output.replace_extension(".nel").string();
+}
+
+void ShowProgress(const Console &console, size_t done, size_t total, const std::string &name) {
+    if (!console.progress || total < 2)
+        return;
+    if (done == total)
+        std::fprintf(console.err, "\r\033[K");
+    else
+        std::fprintf(console.err, "\r\033[K[%zu/%zu] %s", done + 1, total, name.c_str());
+    std::fflush(console.err);
+}
+
+int Import(const CommandLine &line, const Console &console) {
+    if (!line.directory.empty()) {
+        std::error_code failure;
+        std::filesystem::create_directories(line.directory, failure);
+        if (failure) {
+            Say(console, "cannot create the folder " + line.directory + ": " + failure.message());
+            return 1;
+        }
+    }
+    FilterModule module;
+    if (!LoadModule(line, &module, console))
+        return 1;
+    const size_t total = line.projects.size();
+    size_t imported = 0;
+    for (size_t i = 0; i < total; ++i) {
+        const std::string &project = line.projects[i];
+        ShowProgress(console, i, total, project);
+        const ImportJob job = {Absolute(project), OutputPath(line, project)};
+        const ImportOutcome outcome = ImportProject(&module, job, console.out);
+        if (console.progress && total > 1 && (!outcome.done || !outcome.warnings.empty()))
+            std::fprintf(console.err, "\r\033[K");
+        for (const std::string &warning : outcome.warnings)
+            Say(console, project + ": warning: " + warning);
+        if (!outcome.done) {
+            Say(console, project + ": " + outcome.reason);
+            continue;
+        }
+        ++imported;
+        if (line.verbose)
+            Say(console, project + " -> " + job.output);
+    }
+    ShowProgress(console, total, total, std::string());
+    if (total > 1)
+        Say(console,
+            std::to_string(imported) + " of " + std::to_string(total) + " projects imported");
+    return imported == total ? 0 : 1;
+}
+
+} // namespace
+
+int ImportMain(const std::vector<std::string> &arguments, const Console &console) {
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(arguments, &line, &error)) {
+        Say(console, error);
+        std::fprintf(console.err, "usage: %s [OPTIONS] PROJECT.toc...  (see --help)\n", kProgram);
+        return 2;
+    }
+    switch (line.action) {
+    case CommandLine::kHelp:
+        std::fputs(kUsageText, console.out);
+        return 0;
+    case CommandLine::kVersion:
+        std::fprintf(console.out, "%s %s\n", kProgram, SLEEVIO_IMPORT_VERSION);
+        return 0;
+    case CommandLine::kListFilters:
+        return ListFilters(console);
+    case CommandLine::kRegister:
+    case CommandLine::kUnregister:
+        return Register(line, console);
+    case CommandLine::kCheck:
+        return Check(line, console);
+    case CommandLine::kImport:
+        break;
+    }
+    return Import(line, console);
+}
+
+} // namespace host

@@ -1,0 +1,21 @@
+// The sleevio-import command: a reference host of the import filter. Exit status 0 when every
+// project was imported (or the action done), 1 when an import or the action failed, 2 for a
+// usage error.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct Console {
+    FILE *out;
+    FILE *err;
+    // Show a progress line on err while several projects are imported (err is a terminal).
+    bool progress;
+};
+
+int ImportMain(const std::vector<std::string> &arguments, const Console &console);
+
+} // namespace host

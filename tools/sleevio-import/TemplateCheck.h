@@ -1,0 +1,30 @@
+// Reads a template through the record engine as an import reads it, to tell in words why it
+// cannot be imported: not a native document, or where reading stops.
+#pragma once
+
+#include "platform/types.h"
+
+#include <string>
+
+namespace host {
+
+struct TemplateCheck {
+    enum Result {
+        kReadable,    // read to its end-of-file record
+        kUnopenable,  // the file cannot be opened
+        kNotNative,   // it does not begin with the signature of a native document
+        kNoEndRecord, // the data ends after record `record` without an end-of-file record
+        kTruncated,   // the data ends inside record `record`
+        kBadRecord,   // record `record` cannot be read (its handler rejects it)
+    };
+    Result result = kReadable;
+    int32 record = 0;
+    uint32 tag = 0;
+};
+
+TemplateCheck CheckTemplate(const std::string &path);
+
+// The plain-words reason for a result other than kReadable, naming the template.
+std::string DescribeTemplateCheck(const TemplateCheck &check, const std::string &path);
+
+} // namespace host
