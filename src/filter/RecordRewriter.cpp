@@ -53,16 +53,17 @@ bool Contains(const platform::SharedBstr &text, const char16_t *mark) {
     return false;
 }
 
-// The record becomes a text record holding exactly these units. Failures are not checked:
-// the record is written with whatever a failed step left in it.
-void PutText(CNeltFileRecord *record, const char16_t *units, uint32 count) {
+// The record becomes a text record holding exactly these units (of a BSTR or a literal, whose
+// unit types may differ). Failures are not checked: the record is written with whatever a
+// failed step left in it.
+template <typename Unit> void PutText(CNeltFileRecord *record, const Unit *units, uint32 count) {
     record->Reset(kTagText, 2 * count);
-    // BSTR units are char16_t; the record takes uint16, copied over a piece at a time.
+    // The record takes uint16 units, copied over a piece at a time.
     uint16 piece[64];
     for (uint32 done = 0; done < count;) {
         const uint32 size = count - done < 64 ? count - done : 64;
         for (uint32 i = 0; i < size; ++i)
-            piece[i] = units[done + i];
+            piece[i] = static_cast<uint16>(units[done + i]);
         if (!record->PutWideChars(piece, size))
             return;
         done += size;

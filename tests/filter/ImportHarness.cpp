@@ -11,8 +11,8 @@
 #include "record/NeltFileRecord.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 
 namespace importtest {
 
@@ -235,11 +235,16 @@ Records ContentOf(const Bytes &output) {
 }
 
 ScratchDirectory::ScratchDirectory() {
-    const char *base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && base[0] != 0 ? base : "/tmp") + "/sleevio-import-XXXXXX";
-    if (mkdtemp(&pattern[0]) != nullptr)
-        m_sPath = pattern;
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    std::random_device random;
+    // A directory of a new name is this test's alone; an existing one is never taken over.
+    for (int attempt = 0; attempt < 100 && m_sPath.empty(); ++attempt) {
+        const std::filesystem::path path =
+            base / ("sleevio-import-" + std::to_string(random()) + std::to_string(attempt));
+        if (std::filesystem::create_directory(path, error))
+            m_sPath = path.generic_string();
+    }
     EXPECT_FALSE(m_sPath.empty());
 }
 
@@ -257,7 +262,7 @@ std::string ScratchDirectory::Write(const std::string &name, const Bytes &bytes)
     const std::filesystem::path path = std::filesystem::path(m_sPath) / name;
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    FILE *file = std::fopen(path.c_str(), "wb");
+    FILE *file = std::fopen(path.string().c_str(), "wb");
     EXPECT_NE(nullptr, file) << path;
     if (file != nullptr) {
         if (!bytes.empty()) {
@@ -265,7 +270,7 @@ std::string ScratchDirectory::Write(const std::string &name, const Bytes &bytes)
         }
         std::fclose(file);
     }
-    return path.string();
+    return path.generic_string();
 }
 
 std::string ScratchDirectory::WriteNel(const std::string &name, const std::string &nelText) const {

@@ -135,33 +135,33 @@ TEST(RecordRewriter, StoresAnEmptyCoverFileAsThePictureNameAlone) {
 TEST(RecordRewriter, FailsTheImportForACoverThatCannotBeReadWhole) {
     const struct {
         const char *what;
-        // Makes the cover at path, or leaves it missing.
-        void (*make)(const std::string &path);
+        // The cover path of the project: cover.jpg in its folder, made here, or another.
+        const char *cover;
+        void (*make)(const ProjectFiles &project);
     } cases[] = {
-        {"a missing file", [](const std::string &) {}},
-        {"a directory", [](const std::string &path) { std::filesystem::create_directory(path); }},
-        // Too large for a record body with the name: sparse, so it costs no disk space.
-        {"a file beyond a record's room",
-         [](const std::string &path) {
-             std::fclose(std::fopen(path.c_str(), "wb"));
-             std::filesystem::resize_file(path, 0x80000000u);
+        {"a missing file", nullptr, [](const ProjectFiles &) {}},
+        {"a directory", nullptr,
+         [](const ProjectFiles &project) {
+             std::filesystem::create_directory(project.Path() + "/cover.jpg");
          }},
+        // Too large for a record body with the name: sparse, so it costs no disk space.
+        {"a file beyond a record's room", nullptr,
+         [](const ProjectFiles &project) {
+             std::filesystem::resize_file(project.Write("cover.jpg", ""), 0x80000000u);
+         }},
+        {"a device", "/dev/null", [](const ProjectFiles &) {}},
     };
     for (const auto &c : cases) {
+        if (c.cover != nullptr && !std::filesystem::exists(c.cover))
+            continue;
         ProjectFiles project;
-        project.Toc(kFullProject);
-        c.make(project.Path() + "/cover.jpg");
+        project.Toc(c.cover != nullptr ? std::string("COVERBMP ") + c.cover + "\n" : kFullProject);
+        c.make(project);
         project.Template(Text("before") + "67 wtext \"#JPG_COVER1.JPG\" hex 01\n");
         CFilter filter(nullptr);
         Bytes output;
         EXPECT_EQ(E_FAIL, Import(&filter, project.TocPath(), &output)) << c.what;
     }
-    ProjectFiles device;
-    device.Toc("COVERBMP /dev/null\n");
-    device.Template("67 wtext \"#JPG_COVER1.JPG\" hex 01\n");
-    CFilter filter(nullptr);
-    Bytes output;
-    EXPECT_EQ(E_FAIL, Import(&filter, device.TocPath(), &output)) << "a device";
 }
 
 TEST(RecordRewriter, RefusesARecordWithoutAFilterOrOutsideAnImport) {
