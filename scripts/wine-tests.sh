@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# The Windows build under Wine: every cross-built test program once (CTest), then the module
+# as a host sees it: its imports and exports, regsvr32 registration into the machine-wide and
+# into the per-user classes with every key and value checked by `reg query`, unregistration,
+# creation through COM, and an import whose bytes must equal the POSIX build's.
+#   scripts/wine-tests.sh [WINDOWS_BUILD_DIR] [POSIX_BUILD_DIR]   (default build/windows, build/posix)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+win=$(realpath "${1:-build/windows}")
+posix=$(realpath "${2:-build/posix}")
+
+export WINEDEBUG=-all
+export WINEPREFIX=$win/wine
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "ok   $*"; }
+fail() { failed=$((failed + 1)); echo "FAIL $*"; }
+# Runs a program whose own check lines are shown indented under the script's.
+indented() {
+    "$@" 2>&1 | sed 's/^/    /'
+    return "${PIPESTATUS[0]}"
+}
+check() { # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then pass "$what"; else fail "$what"; fi
+}
+finish() {
+    echo "$passed passed, $failed failed"
+    if [ "$failed" -eq 0 ]; then exit 0; fi
+    exit 1
+}
+
+dll=$win/SleevioFilter.DLL
+host=$win/filter_host.exe
+for f in "$dll" "$host"; do
+    [ -f "$f" ] || { fail "built: $f"; finish; }
+done
+
+# One Wine server for all the calls below (a start costs seconds), ended with the script. Its
+# first program starts Wine's own services, which keep the output of that program open for
+# as long as they run: that program is given no output to keep.
+[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wine cmd /c exit </dev/null >/dev/null 2>&1
+
+echo "== unit tests"
+check "unit tests under Wine" ctest --test-dir "$win" --output-on-failure
+
+echo "== module"
+imports=$(i686-w64-mingw32-objdump -p "$dll" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort)
+check "imports only system DLLs: $(echo $imports)" \
+    bash -c '! grep -qvxE "(kernel32|user32|advapi32|ole32|oleaut32|msvcrt)\.dll" <<<"$1"' _ "$imports"
+exports=$(i686-w64-mingw32-objdump -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^\s*\[ *[0-9]*\] //p' | sort | tr '\n' ' ')
+expected_exports="DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer DoubleToFixed16 Fixed16Cos Fixed16Div Fixed16Mul Fixed16Sin Fixed16ToDouble InternalDiv32by32 LongDivFixed16 LongMulFixed16 MPtoOS256 MPtoPixel MatrixCalc "
+check "exports the four entry points and the twelve fixed-point functions, undecorated" \
+    test "$exports" = "$expected_exports"
+
+# ---- registry checks ------------------------------------------------------------------------
+clsid='{A17CDB4A-BFB8-41A8-9316-317C5B0B2497}'
+dll_win=$(winepath -w "$dll" 2>/dev/null | tr -d '\r')
+has_key() { wine reg query "$1" >/dev/null 2>&1; }
+no_key() { ! has_key "$1"; }
+# The data of one value as "TYPE|DATA"; an empty name is the default value.
+value_of() {
+    local args=(/v "$2")
+    [ -n "$2" ] || args=(/ve)
+    wine reg query "$1" "${args[@]}" 2>/dev/null | tr -d '\r' |
+        sed -n 's/^    \(.\{1,\}\)    \(REG_[A-Z_]*\)    \(.*\)$/\2|\3/p' | head -n 1
+}
+expect_value() { # expect_value KEY NAME TYPE DATA
+    local got
+    got=$(value_of "$1" "$2")
+    if [ "$got" = "$3|$4" ]; then pass "$1 [${2:-(default)}] = $4"; else fail "$1 [${2:-(default)}] = $4 (got '$got')"; fi
+}
+
+# Every key and value the registration script writes, below the classes root given.
+expect_registered() {
+    local classes=$1 key="$1\\CLSID\\$clsid"
+    expect_value "$classes\\SleevioFilter.Filter.1" "" REG_SZ "NeltDraw Sleevio Filter"
+    expect_value "$classes\\SleevioFilter.Filter.1\\CLSID" "" REG_SZ "$clsid"
+    expect_value "$classes\\SleevioFilter.Filter" "" REG_SZ "NeltDraw Sleevio Filter"
+    expect_value "$classes\\SleevioFilter.Filter\\CLSID" "" REG_SZ "$clsid"
+    expect_value "$classes\\SleevioFilter.Filter\\CurVer" "" REG_SZ "SleevioFilter.Filter.1"
+    expect_value "$key" "" REG_SZ "NeltDraw Sleevio Filter"
+    expect_value "$key" KPFVersion REG_SZ "1, 0, 0, 0"
+    expect_value "$key\\ProgID" "" REG_SZ "SleevioFilter.Filter.1"
+    expect_value "$key\\VersionIndependentProgID" "" REG_SZ "SleevioFilter.Filter"
+    check "$key\\Implemented Categories\\{42F818E1-9EF6-4241-909B-91E783B9B9AB} exists" \
+        has_key "$key\\Implemented Categories\\{42F818E1-9EF6-4241-909B-91E783B9B9AB}"
+    expect_value "$key\\InprocServer32" "" REG_SZ "$dll_win"
+    expect_value "$key\\InprocServer32" ThreadingModel REG_SZ "Apartment"
+    expect_value "$key\\TypeLib" "" REG_SZ "{0D150330-E420-46ac-A151-0266044D3B7E}"
+    expect_value "$key\\Config" TypeName REG_SZ "NeltDraw Sleevio"
+    expect_value "$key\\Config" Extensions REG_SZ "*.toc"
+    expect_value "$key\\Config" FilterID REG_DWORD "0x138"
+}
+
+# What unregistration leaves below the classes root given: no key of the script but CLSID.
+expect_unregistered() {
+    local classes=$1
+    check "$classes: class key removed with its subkeys" no_key "$classes\\CLSID\\$clsid"
+    check "$classes: SleevioFilter.Filter.1 removed" no_key "$classes\\SleevioFilter.Filter.1"
+    check "$classes: SleevioFilter.Filter removed" no_key "$classes\\SleevioFilter.Filter"
+    check "$classes: CLSID kept" has_key "$classes\\CLSID"
+}
+
+expect_no_probe_key() {
+    check "no ..TestAccKey1234 left (machine)" no_key 'HKLM\Software\Classes\..TestAccKey1234'
+    check "no ..TestAccKey1234 left (user)" no_key 'HKCU\Software\Classes\..TestAccKey1234'
+}
+
+machine='HKLM\Software\Classes'
+user='HKCU\Software\Classes'
+# A clean start, whatever an earlier run left.
+wine regsvr32 /u /s "$dll_win" >/dev/null 2>&1 || true
+wine "$host" unregister-as-user "$dll_win" >/dev/null 2>&1 || true
+
+echo "== registration by a user who may write the machine-wide classes"
+check "regsvr32 SleevioFilter.DLL" wine regsvr32 /s "$dll_win"
+expect_registered "$machine"
+check "nothing written to the user's classes" no_key "$user\\CLSID\\$clsid"
+expect_no_probe_key
+
+# ---- the filter through COM, and the bytes of an import -------------------------------------
+echo "== the filter through COM"
+work=$win/wine-tests
+rm -rf "$work"
+mkdir -p "$work/windows" "$work/posix"
+nel=$posix/tools/nel/nel
+template_ok=true
+if [ -x "$nel" ] && "$nel" build "$root/tests/win32/fixtures/template.nel.txt" -o "$work/template.nel"; then
+    pass "template built by the POSIX nel tool"
+else
+    fail "template built by the POSIX nel tool ($nel)"
+    template_ok=false
+fi
+template_win=$(winepath -w "$work/template.nel" 2>/dev/null | tr -d '\r')
+for side in windows posix; do
+    dir=$work/$side
+    printf 'TITLE "Road Songs"\nNAME "Disc 1"\nCOVERBMP cover.jpg\nINDEX AT 00:00:00 "Intro"\nINDEX AT 04:31:12 "Song \xe9"\n' >"$dir/project.toc"
+    printf '\xff\xd8\xff\xe0\x00\x10JFIF\x00\xff\xd9' >"$dir/cover.jpg"
+    template=$work/template.nel
+    [ "$side" = windows ] && template=$template_win
+    printf '<?TOLVASleevioImportFilter version "1.0" ?>\r\n<Sleevio>\r\n  <NelTemplate path="%s"/>\r\n</Sleevio>\r\n' \
+        "$template" >"$dir/project.xml"
+done
+check "host checks of the filter" indented bash -c 'cd "$1" && wine "$2" check project.toc out.nel' \
+    _ "$work/windows" "$host"
+
+import=$posix/sleevio-import
+if [ -x "$import" ] && $template_ok; then
+    if (cd "$work/posix" && SLEEVIO_CODEPAGE=1252 "$import" project.toc -o out.nel >/dev/null); then
+        check "DoImport under Wine writes the bytes the POSIX build writes" \
+            cmp "$work/windows/out.nel" "$work/posix/out.nel"
+    else
+        fail "POSIX import of the same project"
+    fi
+    if [ -f "$win/sleevio-import.exe" ]; then
+        if (cd "$work/windows" && wine "$win/sleevio-import.exe" project.toc -o tool.nel >/dev/null 2>&1); then
+            check "sleevio-import.exe under Wine writes the bytes of the POSIX tool" \
+                cmp "$work/windows/tool.nel" "$work/posix/out.nel"
+        else
+            fail "sleevio-import.exe under Wine"
+        fi
+    fi
+else
+    fail "POSIX reference output (needs $import and the template)"
+fi
+
+echo "== unregistration"
+check "regsvr32 /u SleevioFilter.DLL" wine regsvr32 /u /s "$dll_win"
+expect_unregistered "$machine"
+expect_no_probe_key
+
+echo "== registration by a user who may not write the machine-wide classes"
+check "register with an unwritable classes root" indented wine "$host" register-as-user "$dll_win"
+expect_registered "$user"
+check "nothing written to the machine-wide classes" no_key "$machine\\CLSID\\$clsid"
+check "nothing written to the machine-wide classes (ProgID)" no_key "$machine\\SleevioFilter.Filter"
+expect_no_probe_key
+check "unregister with an unwritable classes root" indented wine "$host" unregister-as-user "$dll_win"
+expect_unregistered "$user"
+
+finish
