@@ -193,12 +193,15 @@ std::string ProjectText(const std::string &title, const std::string &cover,
     return text;
 }
 
-std::string CopyModuleTo(const std::string &folder) {
-    const std::string copy = folder + "/SleevioFilter.so";
-    std::error_code failure;
-    std::filesystem::create_directories(folder, failure);
-    std::filesystem::copy_file(ModulePath(), copy, failure);
-    EXPECT_FALSE(failure) << failure.message();
+std::string ModuleWithoutTemplates() {
+    // Removed when the test program ends; the module stays loaded from its deleted file.
+    static const Scratch folder;
+    const std::string copy = folder / "SleevioFilter.so";
+    if (!Exists(copy)) {
+        std::error_code failure;
+        std::filesystem::copy_file(ModulePath(), copy, failure);
+        EXPECT_FALSE(failure) << failure.message();
+    }
     return copy;
 }
 

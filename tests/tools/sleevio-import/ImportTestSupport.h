@@ -68,8 +68,10 @@ private:
 std::string ProjectText(const std::string &title, const std::string &cover,
                         const std::vector<std::string> &tracks);
 
-// The module copied into folder, without templates beside it.
-std::string CopyModuleTo(const std::string &folder);
+// A copy of the module in a folder of its own, without templates beside it. One copy serves
+// the whole test program: every copy loaded is one more module with thread-local storage, and
+// the leak checker's scan of many of those is not reliable.
+std::string ModuleWithoutTemplates();
 
 // Sets the code page the example projects are written in, for one test.
 class ExampleCodePage {

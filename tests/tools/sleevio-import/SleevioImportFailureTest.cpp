@@ -28,14 +28,21 @@ struct FailureCase {
     const char *name;
     // Writes the project (and what it needs) into the folder and returns the module to use.
     std::function<std::string(const Scratch &)> prepare;
-    // The message, with {dir} standing for the scratch folder.
+    // The message (see Expand).
     std::string message;
 };
 
-std::string Expand(std::string text, const std::string &folder) {
-    for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
-        text.replace(at, 5, folder);
+std::string Replace(std::string text, const std::string &name, const std::string &value) {
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name))
+        text.replace(at, name.size(), value);
     return text;
+}
+
+// The message with {dir} standing for the scratch folder and {module} for the folder of the
+// module without templates.
+std::string Expand(const std::string &text, const std::string &folder) {
+    const std::string module = ModuleWithoutTemplates();
+    return Replace(Replace(text, "{dir}", folder), "{module}", module.substr(0, module.rfind('/')));
 }
 
 const std::string kProject = ProjectText("Night Songs", "", {"One", "Two"});
@@ -52,20 +59,20 @@ const FailureCase kFailures[] = {
     {"the default template missing",
      [](const Scratch &dir) {
          WriteFile(dir / "album.toc", kProject);
-         return CopyModuleTo(dir / "module");
+         return ModuleWithoutTemplates();
      },
-     "sleevio-import: {dir}/album.toc: the default template {dir}/module/Templates/ENG/CD "
+     "sleevio-import: {dir}/album.toc: the default template {module}/Templates/ENG/CD "
      "Jewelbox Cover+Inlay+Label (A4).nel was not found\n"},
     {"the companion's template and the default template missing",
      [](const Scratch &dir) {
          WriteFile(dir / "album.toc", kProject);
          WriteFile(dir / "album.xml", Companion(dir / "Gone.nel"));
-         return CopyModuleTo(dir / "module");
+         return ModuleWithoutTemplates();
      },
      "sleevio-import: {dir}/album.toc: warning: album.xml names the template {dir}/Gone.nel, "
      "which does not exist; the default template is used\n"
      "sleevio-import: {dir}/album.toc: the template {dir}/Gone.nel named by album.xml was not "
-     "found, nor the default template {dir}/module/Templates/ENG/CD Jewelbox "
+     "found, nor the default template {module}/Templates/ENG/CD Jewelbox "
      "Cover+Inlay+Label (A4).nel\n"},
     {"the cover picture missing",
      [](const Scratch &dir) {
