@@ -1,4 +1,5 @@
-// The class object is asked for once and kept until the host is done with the module.
+// The class object is asked for once and kept while the module is loaded; the module is
+// unloaded only when it says it can be (no filter object or server lock is alive).
 #include "FilterModule.h"
 
 #include "filter/FilterIds.h"
@@ -16,6 +17,8 @@ std::string HresultText(HRESULT result) {
 FilterModule::~FilterModule() {
     if (m_pFactory != nullptr)
         m_pFactory->Release();
+    if (m_pCanUnloadNow != nullptr && m_pCanUnloadNow() == S_OK)
+        m_library.Unload();
 }
 
 bool FilterModule::Load(const std::string &path, std::string *error) {
@@ -24,6 +27,7 @@ bool FilterModule::Load(const std::string &path, std::string *error) {
         return false;
     m_pGetClassObject =
         reinterpret_cast<GetClassObjectFunction>(m_library.Symbol("DllGetClassObject"));
+    m_pCanUnloadNow = reinterpret_cast<ServerFunction>(m_library.Symbol("DllCanUnloadNow"));
     m_pRegister = reinterpret_cast<ServerFunction>(m_library.Symbol("DllRegisterServer"));
     m_pUnregister = reinterpret_cast<ServerFunction>(m_library.Symbol("DllUnregisterServer"));
     if (m_pGetClassObject == nullptr) {

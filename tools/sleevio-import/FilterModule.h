@@ -15,6 +15,7 @@ public:
     FilterModule() = default;
     FilterModule(const FilterModule &) = delete;
     FilterModule &operator=(const FilterModule &) = delete;
+    // Releases the class object and unloads the module when it says it can be unloaded.
     ~FilterModule();
 
     // Loads the module at path and finds its entry points; false with the reason in error.
@@ -34,6 +35,7 @@ private:
     std::string m_sPath;
     IClassFactory *m_pFactory = nullptr;
     GetClassObjectFunction m_pGetClassObject = nullptr;
+    ServerFunction m_pCanUnloadNow = nullptr;
     ServerFunction m_pRegister = nullptr;
     ServerFunction m_pUnregister = nullptr;
 };

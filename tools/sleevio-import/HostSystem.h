@@ -8,20 +8,20 @@
 
 namespace host {
 
-// A loaded module (shared object or DLL). It stays loaded until the process ends: unloading
-// gains nothing for a program about to exit, and the module's static resources (such as the
-// text services' locale) live exactly as long as it.
+// A loaded module (shared object or DLL); unloaded when the object is destroyed.
 class LoadedLibrary {
 public:
     LoadedLibrary() = default;
     LoadedLibrary(const LoadedLibrary &) = delete;
     LoadedLibrary &operator=(const LoadedLibrary &) = delete;
+    ~LoadedLibrary();
 
     // Loads the module at path; false with the system's reason in error.
     bool Load(const std::string &path, std::string *error);
     bool IsLoaded() const { return m_pHandle != nullptr; }
     // The address of an exported function, or null.
     void *Symbol(const char *name) const;
+    void Unload();
 
 private:
     void *m_pHandle = nullptr;

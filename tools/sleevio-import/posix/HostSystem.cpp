@@ -13,7 +13,12 @@
 
 namespace host {
 
+LoadedLibrary::~LoadedLibrary() {
+    Unload();
+}
+
 bool LoadedLibrary::Load(const std::string &path, std::string *error) {
+    Unload();
     // A name without a slash would be searched for on the library path; this one is a file.
     const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
     m_pHandle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -27,6 +32,12 @@ bool LoadedLibrary::Load(const std::string &path, std::string *error) {
 
 void *LoadedLibrary::Symbol(const char *name) const {
     return m_pHandle != nullptr ? dlsym(m_pHandle, name) : nullptr;
+}
+
+void LoadedLibrary::Unload() {
+    if (m_pHandle != nullptr)
+        dlclose(m_pHandle);
+    m_pHandle = nullptr;
 }
 
 const char *ModuleFileName() {
