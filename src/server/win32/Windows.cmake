@@ -17,8 +17,8 @@ target_sources(sleevio_platform INTERFACE ${win32_dir}/StringTable.rc)
 # The registration script comes from resource 101 of the module (or test program) that holds
 # the server: the resource goes with the server library, and replaces the compiled-in text.
 get_target_property(server_sources sleevio_server SOURCES)
-list(TRANSFORM server_sources REPLACE "^${CMAKE_CURRENT_SOURCE_DIR}/RegistrationScript.cpp$"
-     "${win32_dir}/RegistrationScript.cpp")
+list(REMOVE_ITEM server_sources ${CMAKE_CURRENT_SOURCE_DIR}/RegistrationScript.cpp)
+list(APPEND server_sources ${win32_dir}/RegistrationScript.cpp)
 set_property(TARGET sleevio_server PROPERTY SOURCES ${server_sources})
 file(SHA256 ${CMAKE_CURRENT_SOURCE_DIR}/SleevioFilter.rgs rgs_hash)
 file(CONFIGURE OUTPUT ${win32_generated}/RegistrationScriptStamp.h
