@@ -130,7 +130,7 @@ expect_no_probe_key
 echo "== the filter through COM"
 work=$win/wine-tests
 rm -rf "$work"
-mkdir -p "$work/windows" "$work/posix"
+mkdir -p "$work"
 nel=$posix/tools/nel/nel
 template_ok=true
 if [ -x "$nel" ] && "$nel" build "$root/tests/win32/fixtures/template.nel.txt" -o "$work/template.nel"; then
@@ -140,10 +140,13 @@ else
     template_ok=false
 fi
 template_win=$(winepath -w "$work/template.nel" 2>/dev/null | tr -d '\r')
-for side in windows posix; do
+for side in windows posix windows-default posix-default; do
     dir=$work/$side
+    mkdir -p "$dir"
     printf 'TITLE "Road Songs"\nNAME "Disc 1"\nCOVERBMP cover.jpg\nINDEX AT 00:00:00 "Intro"\nINDEX AT 04:31:12 "Song \xe9"\n' >"$dir/project.toc"
     printf '\xff\xd8\xff\xe0\x00\x10JFIF\x00\xff\xd9' >"$dir/cover.jpg"
+    # The default-template projects have no companion file: the template beside the module.
+    case $side in *-default) continue ;; esac
     template=$work/template.nel
     [ "$side" = windows ] && template=$template_win
     printf '<?TOLVASleevioImportFilter version "1.0" ?>\r\n<Sleevio>\r\n  <NelTemplate path="%s"/>\r\n</Sleevio>\r\n' \
@@ -159,6 +162,15 @@ if [ -x "$import" ] && $template_ok; then
             cmp "$work/windows/out.nel" "$work/posix/out.nel"
     else
         fail "POSIX import of the same project"
+    fi
+    default_template="Templates/ENG/CD Jewelbox Cover+Inlay+Label (A4).nel"
+    if [ -f "$win/$default_template" ] && [ -f "$posix/$default_template" ] &&
+        (cd "$work/windows-default" && wine "$host" import project.toc out.nel >/dev/null) &&
+        (cd "$work/posix-default" && SLEEVIO_CODEPAGE=1252 "$import" project.toc -o out.nel >/dev/null); then
+        check "with the default template beside the module, the same bytes as the POSIX build" \
+            cmp "$work/windows-default/out.nel" "$work/posix-default/out.nel"
+    else
+        fail "import with the default template beside the module, on both builds"
     fi
     if [ -f "$win/sleevio-import.exe" ]; then
         if (cd "$work/windows" && wine "$win/sleevio-import.exe" project.toc -o tool.nel >/dev/null 2>&1); then

@@ -2,6 +2,7 @@
 //   filter_host check PROJECT.toc OUT.nel   creates the filter through COM by its class id,
 //       checks its interfaces, the module's lifetime, type library and version resource, and
 //       imports the project into a memory stream whose bytes it writes to OUT.nel;
+//   filter_host import PROJECT.toc OUT.nel   only the import;
 //   filter_host register-as-user DLL / unregister-as-user DLL   (un)registers the module in a
 //       process whose classes root cannot be written, as for a user who may not write the
 //       machine-wide classes.
@@ -330,6 +331,16 @@ int RunChecks(const char *project, const char *output) {
     return Summary();
 }
 
+int RunImport(const char *project, const char *output) {
+    Ref<IKPFilter> filter;
+    const HRESULT hr = CoCreateInstance(CLSID_Filter, nullptr, CLSCTX_INPROC_SERVER, IID_IKPFilter,
+                                        filter.Receive());
+    Check(hr == S_OK, "CoCreateInstance(CLSID Filter)", hr);
+    if (SUCCEEDED(hr))
+        ImportProject(filter.Get(), project, output);
+    return Summary();
+}
+
 // Calls the module's registration entry point while the classes root of this process cannot
 // be written: it is redirected to a key that is read-only for this process and deleted, so
 // that creating a key in it fails (Wine checks neither access rights nor ACLs of keys, but it
@@ -379,10 +390,11 @@ int RunAsUser(const char *dll, const char *entry) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 4 && std::strcmp(argv[1], "check") == 0) {
+    const bool check = argc == 4 && std::strcmp(argv[1], "check") == 0;
+    if (check || (argc == 4 && std::strcmp(argv[1], "import") == 0)) {
         if (FAILED(CoInitialize(nullptr)))
             return 2;
-        const int result = RunChecks(argv[2], argv[3]);
+        const int result = check ? RunChecks(argv[2], argv[3]) : RunImport(argv[2], argv[3]);
         CoUninitialize();
         return result;
     }
@@ -390,7 +402,7 @@ int main(int argc, char **argv) {
         return RunAsUser(argv[2], "DllRegisterServer");
     if (argc == 3 && std::strcmp(argv[1], "unregister-as-user") == 0)
         return RunAsUser(argv[2], "DllUnregisterServer");
-    std::fprintf(stderr, "usage: filter_host check PROJECT.toc OUT.nel\n"
+    std::fprintf(stderr, "usage: filter_host check|import PROJECT.toc OUT.nel\n"
                          "       filter_host register-as-user|unregister-as-user DLL\n");
     return 2;
 }
