@@ -3,6 +3,7 @@
 
 #include "file/FileErrors.h"
 #include "file/OpenMode.h"
+#include "platform/files.h"
 
 #include <cstdio>
 #include <new>
@@ -78,7 +79,11 @@ BOOL VkDiskFile::OpenPath(PathName path, int32 mode, int32) {
     if (file != nullptr) {
         // Other processes may read and write the file while it is open.
         const String_256 name = m_path.ComposePath(FALSE);
-        file->open(name.Text(), ToStdOpenMode(mode | kOpenBinary));
+        // A FIFO or device would block the open or never end; only files are documents.
+        if (platform::IsSpecialFile(name.Text()))
+            file = nullptr;
+        else
+            file->open(name.Text(), ToStdOpenMode(mode | kOpenBinary));
     }
     if (file == nullptr || file->fail() || !file->is_open()) {
         RaiseError(kErrorOpenFailed);

@@ -6,6 +6,7 @@
 #include "filter/AnsiText.h"
 #include "filter/Filter.h"
 #include "filter/TocScanner.h"
+#include "platform/files.h"
 #include "platform/module.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -202,7 +203,8 @@ bool CFilter::AppendTrack(int32 number, int32 minutes, int32 seconds, BSTR title
 
 void CFilter::ReadProjectFile(const char *path) {
     // Binary reading: the scanner applies the text mode itself, the same on every platform.
-    FILE *file = std::fopen(path, "rb");
+    // A FIFO or device counts as unreadable: opening or reading it could block for ever.
+    FILE *file = platform::IsSpecialFile(path) ? nullptr : std::fopen(path, "rb");
     if (file == nullptr)
         return;
     try {

@@ -17,6 +17,11 @@ bool CreateTempFile(const std::string& directory, const char* prefix, std::strin
 
 bool FileExists(const char* path);
 
+// True when path names something that exists but is not a regular file: a directory, a FIFO,
+// a device or a socket. Opening such a thing for a document can block or never end, so the
+// engine refuses it before opening. A missing file is not special.
+bool IsSpecialFile(const char* path);
+
 // True when name is a device name of the system (QueryDosDevice); POSIX has none.
 bool IsDosDeviceName(const char* name);
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -198,6 +199,22 @@ TEST(XmlDocument, DeeplyNestedDocumentLoadsWithoutExhaustingTheStack) {
         bytes += "</a>";
     auto document = Load(bytes);
     EXPECT_EQ(1u, document->ChildCount());
+}
+
+} // namespace
+
+namespace {
+
+TEST(XmlDocument, AFifoLoadsAsAnEmptyDocumentWithoutWaitingForAWriter) {
+    char directory[] = "/tmp/sleevio-xml-fifo-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(directory));
+    const std::string path = std::string(directory) + "/companion.xml";
+    ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+    auto document = platform::LoadXmlDocument(path.c_str());
+    ASSERT_NE(nullptr, document);
+    EXPECT_EQ(0u, document->ChildCount());
+    std::remove(path.c_str());
+    rmdir(directory);
 }
 
 } // namespace

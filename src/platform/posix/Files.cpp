@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -47,6 +48,11 @@ bool CreateTempFile(const std::string &directory, const char *prefix, std::strin
 
 bool FileExists(const char *path) {
     return path != nullptr && access(path, F_OK) == 0;
+}
+
+bool IsSpecialFile(const char *path) {
+    struct stat status;
+    return path != nullptr && stat(path, &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 bool IsDosDeviceName(const char *) {

@@ -184,7 +184,9 @@ HRESULT OpenFileStream(const char *path, FileStreamMode mode, IStream **stream) 
     *stream = nullptr;
     if (path == nullptr || path[0] == 0)
         return STG_E_INVALIDNAME;
-    int flags = O_CLOEXEC;
+    // Non-blocking only while opening: a FIFO would otherwise block the open until a writer
+    // comes, before the test below could refuse it.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     DWORD access = STGM_READWRITE;
     switch (mode) {
     case kFileStreamRead:
@@ -212,7 +214,8 @@ HRESULT OpenFileStream(const char *path, FileStreamMode mode, IStream **stream) 
         return result;
     }
     struct stat status;
-    if (fstat(file->m_nDescriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (fstat(file->m_nDescriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        fcntl(file->m_nDescriptor, F_SETFL, fcntl(file->m_nDescriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
         delete file;
         return STG_E_INVALIDNAME;
     }

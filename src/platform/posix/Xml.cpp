@@ -4,6 +4,8 @@
 // refuses to load becomes an empty document here as well.
 #include "platform/xml.h"
 
+#include "platform/files.h"
+
 #include "platform/posix/XmlCheck.h"
 #include "platform/posix/XmlSource.h"
 
@@ -152,7 +154,7 @@ public:
 
 private:
     static bool ReadWhole(const char *path, std::string *bytes) {
-        FILE *file = std::fopen(path, "rb");
+        FILE *file = platform::IsSpecialFile(path) ? nullptr : std::fopen(path, "rb");
         if (file == nullptr)
             return false;
         char chunk[4096];

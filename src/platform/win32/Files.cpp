@@ -52,6 +52,14 @@ bool FileExists(const char *path) {
     return path != nullptr && path[0] != 0 && _access(path, 0) == 0;
 }
 
+bool IsSpecialFile(const char *path) {
+    if (path == nullptr || path[0] == 0)
+        return false;
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0;
+}
+
 bool IsDosDeviceName(const char *name) {
     if (name == nullptr || name[0] == 0)
         return false;
