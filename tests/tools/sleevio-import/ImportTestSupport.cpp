@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 
 // The tool unloads the module when it is done, as a host does. The module's text services
 // keep one C.UTF-8 locale object for as long as the process lives and do not free it when the
@@ -71,7 +73,47 @@ std::string Utf8OfUnits(const uint8 *bytes, size_t count) {
     return text;
 }
 
+// Holds the module loaded for the whole test program; unloaded before the program ends.
+class LoadedModule : public ::testing::Environment {
+public:
+    void SetUp() override {
+        m_pHandle = dlopen(SLEEVIO_FILTER_MODULE, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(m_pHandle, nullptr) << dlerror();
+    }
+    void TearDown() override {
+        if (m_pHandle != nullptr)
+            dlclose(m_pHandle);
+    }
+
+private:
+    void *m_pHandle = nullptr;
+};
+
+::testing::Environment *const g_pLoadedModule =
+    ::testing::AddGlobalTestEnvironment(new LoadedModule);
+
+std::string Quoted(const std::string &text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 } // namespace
+
+ToolRun RunProgram(const std::vector<std::string> &arguments) {
+    const Scratch output;
+    std::string command = Quoted(SLEEVIO_IMPORT_PROGRAM);
+    for (const std::string &argument : arguments)
+        command += " " + Quoted(argument);
+    command += " >" + Quoted(output / "out") + " 2>" + Quoted(output / "err") + " </dev/null";
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadFile(output / "out");
+    run.err = ReadFile(output / "err");
+    return run;
+}
 
 ToolRun RunTool(const std::vector<std::string> &arguments, bool progress) {
     ToolRun run;

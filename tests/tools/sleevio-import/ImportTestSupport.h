@@ -21,8 +21,12 @@ struct ToolRun {
     std::string err;
 };
 
-// sleevio-import with these arguments; progress as when standard error is a terminal.
+// sleevio-import with these arguments, in this process; progress as when standard error is a
+// terminal. The test program keeps the module loaded from start to end, so the tool's loading
+// and unloading only count references.
 ToolRun RunTool(const std::vector<std::string> &arguments, bool progress = false);
+// The sleevio-import program with these arguments, in a process of its own.
+ToolRun RunProgram(const std::vector<std::string> &arguments);
 
 std::string ModulePath();
 // The example album of the source tree and the built copy of the summer party project.
@@ -68,9 +72,9 @@ private:
 std::string ProjectText(const std::string &title, const std::string &cover,
                         const std::vector<std::string> &tracks);
 
-// A copy of the module in a folder of its own, without templates beside it. One copy serves
-// the whole test program: every copy loaded is one more module with thread-local storage, and
-// the leak checker's scan of many of those is not reliable.
+// A copy of the module in a folder of its own, without templates beside it, for RunProgram:
+// the leak checker's scan of thread-local storage is not reliable in a process that has loaded
+// and unloaded several modules that have some, so the test program loads only the one.
 std::string ModuleWithoutTemplates();
 
 // Sets the code page the example projects are written in, for one test.

@@ -126,7 +126,8 @@ TEST(SleevioImportFailure, NamesTheReasonExitsWithOneAndLeavesTheDestinationAsIt
                 WriteFile(output, "the document of an earlier import");
             const std::vector<std::string> before = dir.Files();
 
-            const ToolRun run = RunTool({"--module", module, project, "-o", output});
+            const std::vector<std::string> arguments = {"--module", module, project, "-o", output};
+            const ToolRun run = module == ModulePath() ? RunTool(arguments) : RunProgram(arguments);
 
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.err, Expand(failure.message, dir.Path()));

@@ -2,7 +2,6 @@
 // several projects at once, the compatibility check, and the program's own texts.
 #include "ImportTestSupport.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace importtest {
@@ -107,9 +106,8 @@ TEST(SleevioImportProgram, LoadsTheModuleBesideItselfAndFindsACoverBesideTheProj
     WriteFile(dir / "cover.jpg",
               ReadFile(std::string(SLEEVIO_EXAMPLES_SOURCE) + "/album/cover.jpg"));
     WriteFile(dir / "night.toc", ProjectText("Night Songs", "cover.jpg", {"One"}));
-    const std::string command = std::string("cd / && '") + SLEEVIO_IMPORT_PROGRAM + "' '" +
-                                dir / "night.toc" + "' 2>'" + dir / "err" + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(dir / "err");
+    const ToolRun run = RunProgram({dir / "night.toc"});
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Exists(dir / "night.nel"));
 }
 
