@@ -109,6 +109,8 @@ int Register(const CommandLine &line, const Console &console) {
                          " failed (" + HresultText(result) + ")");
         return 1;
     }
+    std::fprintf(console.out, "%s %s\n", doRegister ? "registered" : "unregistered",
+                 module.Path().c_str());
     return 0;
 }
 

@@ -20,7 +20,9 @@ TEST(SleevioImportRegistry, ListsTheRegisteredFilterAndImportsThroughTheRegistra
         EXPECT_EQ(unregistered.err,
                   "sleevio-import: no import filter is registered (see --register)\n");
 
-        ASSERT_EQ(RunTool({"--module", ModulePath(), "--register"}).status, 0);
+        const ToolRun registration = RunTool({"--module", ModulePath(), "--register"});
+        ASSERT_EQ(registration.status, 0) << registration.err;
+        EXPECT_EQ(registration.out, "registered " + ModulePath() + "\n");
         char *resolved = realpath(ModulePath().c_str(), nullptr);
         const std::string module = resolved != nullptr ? resolved : "";
         std::free(resolved);
