@@ -160,9 +160,26 @@ bool ConvertText(iconv_t cd, const char *input, size_t length, std::string *byte
     }
 }
 
+// Owns the locale the character classes are asked in; freed when the module is unloaded.
+class WideLocale {
+public:
+    WideLocale() : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0))) {}
+    ~WideLocale() {
+        if (m_locale != static_cast<locale_t>(0))
+            freelocale(m_locale);
+    }
+    WideLocale(const WideLocale &) = delete;
+    WideLocale &operator=(const WideLocale &) = delete;
+
+    locale_t Get() const { return m_locale; }
+
+private:
+    locale_t m_locale;
+};
+
 locale_t WideClassLocale() {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    return locale;
+    static const WideLocale locale;
+    return locale.Get();
 }
 
 // The one UTF-16 unit of a single byte of the code page, if it has one.

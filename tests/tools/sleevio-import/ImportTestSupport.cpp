@@ -14,13 +14,6 @@
 #include <sstream>
 #include <sys/wait.h>
 
-// The tool unloads the module when it is done, as a host does. The module's text services
-// keep one C.UTF-8 locale object for as long as the process lives and do not free it when the
-// module is unloaded; that one object is not counted against the tool.
-extern "C" const char *__lsan_default_suppressions() {
-    return "leak:__newlocale\n";
-}
-
 namespace importtest {
 
 namespace {
