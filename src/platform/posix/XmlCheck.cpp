@@ -2,6 +2,8 @@
 // would refuse to load is refused here too, so that the caller sees an empty document.
 #include "platform/posix/XmlCheck.h"
 
+#include "platform/posix/XmlSource.h"
+
 #include "platform/types.h"
 
 #include <algorithm>
@@ -12,29 +14,6 @@
 namespace platform {
 namespace xml {
 namespace {
-
-bool IsXmlChar(uint32 code) {
-    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
-           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-}
-
-void AppendUtf8(uint32 code, std::string *out) {
-    if (code < 0x80) {
-        out->push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out->push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
 
 // Reads a character reference's number ("#123" or "#x7B", up to the semicolon).
 bool CharacterReference(const char *digits, size_t length, uint32 *code) {

@@ -15,6 +15,12 @@ namespace xml {
 // allows; CR LF and lone CR become LF. False when the bytes are not valid in their encoding.
 bool DecodeSource(const char *bytes, size_t size, std::string *utf8);
 
+// True for a character XML allows in a document.
+bool IsXmlChar(uint32 code);
+
+// Appends the UTF-8 form of a character (at most U+10FFFF).
+void AppendUtf8(uint32 code, std::string *out);
+
 // A BSTR holding valid UTF-8 text as UTF-16; false when memory runs out.
 bool Utf8ToBstr(const char *text, size_t length, BstrHolder *out);
 
