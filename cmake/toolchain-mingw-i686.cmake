@@ -15,6 +15,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# OLECHAR is wchar_t here and the engine's UTF-16 unit char16_t: the same 16-bit units are read
+# through both types (platform/bstr.h), which strict aliasing would let the optimiser reorder.
+set(CMAKE_C_FLAGS_INIT "-fno-strict-aliasing")
+set(CMAKE_CXX_FLAGS_INIT "-fno-strict-aliasing")
+
 # libz.a rather than the import library of zlib1.dll.
 set(ZLIB_USE_STATIC_LIBS ON)
 

@@ -41,7 +41,8 @@ bool AnsiToBstr(const char *text, size_t length, platform::BstrHolder *out) {
         }
         if (units.size() > 0xFFFFFFF0u)
             return false;
-        BSTR result = SysAllocStringLen(units.data(), static_cast<uint32>(units.size()));
+        BSTR result =
+            SysAllocStringLen(platform::AsOle(units.data()), static_cast<uint32>(units.size()));
         if (result == nullptr)
             return false;
         out->Reset(result);
@@ -59,7 +60,7 @@ bool BstrToAnsiPath(BSTR text, size_t maxBytes, std::string *path) {
             return false;
     }
     try {
-        if (!platform::WideToAnsi(text == nullptr ? u"" : text, length, path) ||
+        if (!platform::WideToAnsi(text == nullptr ? u"" : platform::Units(text), length, path) ||
             path->size() > maxBytes) {
             path->clear();
             return false;

@@ -17,7 +17,7 @@ const char16_t kTemplateElement[] = u"NelTemplate";
 const char16_t kPathAttribute[] = u"path";
 
 bool TextEquals(const platform::BstrHolder &text, const char16_t *expected) {
-    platform::BstrHolder other(SysAllocString(expected));
+    platform::BstrHolder other(SysAllocString(platform::AsOle(expected)));
     return other.Get() != nullptr && BstrEqual(text.Get(), other.Get());
 }
 

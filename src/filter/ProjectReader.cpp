@@ -183,7 +183,7 @@ bool CFilter::AppendTrack(int32 number, int32 minutes, int32 seconds, BSTR title
         return false;
     const BSTR values[] = {numberValue.Get(), title, timeValue.Get()};
     for (int32 i = 0; i < 3; ++i) {
-        platform::BstrHolder key(SysAllocString(kTrackKeys[i]));
+        platform::BstrHolder key(SysAllocString(platform::AsOle(kTrackKeys[i])));
         if (key.Get() == nullptr)
             return false;
         StringList *list = m_mapTracks.Lookup(key.Get());

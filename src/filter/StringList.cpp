@@ -16,11 +16,11 @@ StringList::~StringList() {
 bool StringList::Append(BSTR text) {
     if (text == nullptr)
         return AppendOwned(nullptr);
-    return Append(text, SysStringLen(text));
+    return Append(platform::Units(text), SysStringLen(text));
 }
 
 bool StringList::Append(const char16_t *units, uint32 length) {
-    BSTR copy = SysAllocStringLen(units, length);
+    BSTR copy = SysAllocStringLen(platform::AsOle(units), length);
     if (copy == nullptr)
         return false;
     if (!AppendOwned(copy)) {

@@ -2,6 +2,7 @@
 // tables, and BstrEqual, the string equality every lookup in those tables uses.
 #pragma once
 
+#include "platform/bstr.h"
 #include "platform/com.h"
 #include "platform/types.h"
 

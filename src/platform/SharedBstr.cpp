@@ -75,7 +75,7 @@ uint32 SharedBstr::Length() const {
 
 bool SharedBstr::Assign(const char16_t *units, uint32 length) {
     // The new BSTR is made before the old one goes, so units may point into the old one.
-    BSTR text = SysAllocStringLen(units, length);
+    BSTR text = SysAllocStringLen(AsOle(units), length);
     if (text == nullptr)
         return false;
     if (!Replace(text, length)) {

@@ -7,6 +7,21 @@
 
 namespace platform {
 
+// The engine keeps UTF-16 text as char16_t; the system's OLECHAR (and so BSTR) is char16_t on
+// POSIX but wchar_t on Windows, another 16-bit type. These two views cross that boundary; on
+// POSIX they change nothing.
+static_assert(sizeof(OLECHAR) == sizeof(char16_t), "OLECHAR is a UTF-16 unit");
+
+inline const char16_t *Units(const OLECHAR *text) {
+    return reinterpret_cast<const char16_t *>(text);
+}
+inline char16_t *Units(OLECHAR *text) {
+    return reinterpret_cast<char16_t *>(text);
+}
+inline const OLECHAR *AsOle(const char16_t *units) {
+    return reinterpret_cast<const OLECHAR *>(units);
+}
+
 // A reference-counted handle to one BSTR, or to none. Copies share the BSTR until one of them
 // changes it: every change (Assign, Append, Clear, Attach) affects only the handle it is made
 // through, so a text kept in one copy never changes behind its back. Get() stays valid until

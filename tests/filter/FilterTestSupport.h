@@ -9,11 +9,12 @@
 #include <vector>
 
 inline platform::BstrHolder MakeBstr(const std::u16string &text) {
-    return platform::BstrHolder(SysAllocStringLen(text.data(), static_cast<uint32>(text.size())));
+    return platform::BstrHolder(
+        SysAllocStringLen(platform::AsOle(text.data()), static_cast<uint32>(text.size())));
 }
 
 inline std::u16string ToU16(BSTR text) {
-    return std::u16string(text == nullptr ? u"" : text, SysStringLen(text));
+    return std::u16string(text == nullptr ? u"" : platform::Units(text), SysStringLen(text));
 }
 
 inline std::vector<std::u16string> Elements(const StringList *list) {

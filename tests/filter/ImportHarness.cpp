@@ -317,7 +317,7 @@ Bytes CoverBytes() {
 
 BSTR AsciiBstr(const std::string &text) {
     const std::u16string wide(text.begin(), text.end());
-    return SysAllocStringLen(wide.data(), uint32(wide.size()));
+    return SysAllocStringLen(platform::AsOle(wide.data()), uint32(wide.size()));
 }
 
 HRESULT ImportInto(IKPFilter *filter, const std::string &name, IStream *stream) {

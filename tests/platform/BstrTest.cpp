@@ -1,6 +1,8 @@
 // BSTR functions: the block layout (byte length before the units, zero unit after), length
 // limits, and the whole-string comparison.
+#include "platform/bstr.h"
 #include "platform/com.h"
+#include "platform/types.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@ uint32 PrefixOf(BSTR text) {
 
 TEST(Bstr, HoldsItsByteLengthBeforeTheUnitsAndAZeroUnitAfterThem) {
     const char16_t units[] = {u'a', 0, u'\x3042'};
-    BSTR text = SysAllocStringLen(units, 3);
+    BSTR text = SysAllocStringLen(platform::AsOle(units), 3);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(PrefixOf(text), 6u);
     EXPECT_EQ(SysStringLen(text), 3u);
@@ -26,10 +28,10 @@ TEST(Bstr, HoldsItsByteLengthBeforeTheUnitsAndAZeroUnitAfterThem) {
 }
 
 TEST(Bstr, FromAZeroTerminatedTextStopsAtTheTerminator) {
-    BSTR text = SysAllocString(u"Title");
+    BSTR text = SysAllocString(platform::AsOle(u"Title"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(SysStringLen(text), 5u);
-    EXPECT_EQ(std::u16string(text), u"Title");
+    EXPECT_EQ(std::u16string(platform::Units(text)), u"Title");
     SysFreeString(text);
 }
 
@@ -78,8 +80,10 @@ TEST(Bstr, ComparesWholeStringsCaseSensitivelyWithNullEqualToEmpty) {
         {u"a\0b", 3, u"a", 1, VARCMP_GT},
     };
     for (const CompareCase &c : cases) {
-        BSTR left = c.left != nullptr ? SysAllocStringLen(c.left, c.leftLength) : nullptr;
-        BSTR right = c.right != nullptr ? SysAllocStringLen(c.right, c.rightLength) : nullptr;
+        BSTR left =
+            c.left != nullptr ? SysAllocStringLen(platform::AsOle(c.left), c.leftLength) : nullptr;
+        BSTR right = c.right != nullptr ? SysAllocStringLen(platform::AsOle(c.right), c.rightLength)
+                                        : nullptr;
         EXPECT_EQ(VarBstrCmp(left, right, LOCALE_USER_DEFAULT, 0), c.expected)
             << c.leftLength << " vs " << c.rightLength;
         SysFreeString(left);

@@ -1,5 +1,6 @@
 // The COM result codes and GUID helpers that callers compare against by value.
 #include "platform/com.h"
+#include "platform/types.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@ using platform::BstrHolder;
 using platform::SharedBstr;
 
 std::u16string Content(const SharedBstr &text) {
-    return std::u16string(text.Get(), text.Length());
+    return std::u16string(platform::Units(text.Get()), text.Length());
 }
 
 TEST(SharedBstr, HoldsNoneByDefaultAndFromANullText) {
@@ -73,7 +73,7 @@ TEST(SharedBstr, GrowsUnitByUnitIntoAValidBstr) {
 
 TEST(SharedBstr, AssignsFromItsOwnContent) {
     SharedBstr text(u"abcdef");
-    ASSERT_TRUE(text.Assign(text.Get() + 2, 3));
+    ASSERT_TRUE(text.Assign(platform::Units(text.Get()) + 2, 3));
     EXPECT_EQ(Content(text), u"cde");
 }
 
@@ -88,7 +88,7 @@ TEST(SharedBstr, CopyGivesTheCallerAnIndependentBstr) {
 
 TEST(SharedBstr, AttachTakesOwnershipOfTheBstr) {
     SharedBstr text(u"old");
-    BSTR owned = SysAllocString(u"new");
+    BSTR owned = SysAllocString(platform::AsOle(u"new"));
     text.Attach(owned);
     EXPECT_EQ(text.Get(), owned);
     ASSERT_TRUE(text.Append(u'!'));
@@ -98,9 +98,9 @@ TEST(SharedBstr, AttachTakesOwnershipOfTheBstr) {
 }
 
 TEST(BstrHolder, FreesWhatItHoldsAndHandsItOverOnRequest) {
-    BstrHolder holder(SysAllocString(u"one"));
-    *holder.Receive() = SysAllocString(u"two");
-    EXPECT_EQ(std::u16string(holder.Get()), u"two");
+    BstrHolder holder(SysAllocString(platform::AsOle(u"one")));
+    *holder.Receive() = SysAllocString(platform::AsOle(u"two"));
+    EXPECT_EQ(std::u16string(platform::Units(holder.Get())), u"two");
 
     BstrHolder moved(std::move(holder));
     EXPECT_EQ(holder.Get(), nullptr);

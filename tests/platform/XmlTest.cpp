@@ -30,7 +30,7 @@ private:
 };
 
 std::u16string Text(const platform::BstrHolder &text) {
-    return std::u16string(text.Get() == nullptr ? u"" : text.Get(), text.Length());
+    return std::u16string(text.Get() == nullptr ? u"" : platform::Units(text.Get()), text.Length());
 }
 
 std::u16string NameOf(const platform::XmlNode &node) {
