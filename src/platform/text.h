@@ -31,11 +31,11 @@ bool AnsiCharToUnit(const char* bytes, size_t length, char16_t* unit);
 bool UnitToAnsiChar(char16_t unit, char* out, size_t* length);
 
 // Character classes of the ANSI code page, for one byte or character code.
-BOOL IsCharAlpha(int32 ch);
-BOOL IsCharAlphaNumeric(int32 ch);
+BOOL IsAlphaChar(int32 ch);
+BOOL IsAlphaNumericChar(int32 ch);
 
 // Upper-cases an 8-bit text in place, in the ANSI code page (double-byte characters kept).
-void CharUpper(char* text);
+void UpperCaseAnsi(char* text);
 
 // Multibyte string equality under the ANSI code page.
 BOOL MultiByteEqual(const char* a, const char* b);

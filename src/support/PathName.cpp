@@ -43,7 +43,7 @@ bool IsDeviceName(const char *text, int32 length) {
         return true;
     char head[4] = {};
     CopyBounded(head, text, 3);
-    platform::CharUpper(head);
+    platform::UpperCaseAnsi(head);
     if (std::strcmp(head, "LPT") != 0 && std::strcmp(head, "COM") != 0 &&
         std::strcmp(head, "NUL") != 0 && std::strcmp(head, "AUX") != 0)
         return false;

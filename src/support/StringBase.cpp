@@ -49,7 +49,7 @@ char *AppendBounded(char *dst, const char *src, int32 limit) {
 }
 
 BOOL IsNumeralChar(int32 ch) {
-    return platform::IsCharAlphaNumeric(ch) && !platform::IsCharAlpha(ch);
+    return platform::IsAlphaNumericChar(ch) && !platform::IsAlphaChar(ch);
 }
 
 StringBase::~StringBase() {

@@ -189,8 +189,8 @@ TEST_F(CodePage, ClassifiesCharactersOfTheCodePage) {
     };
     for (const auto &c : cases) {
         Use(c.codePage);
-        EXPECT_EQ(platform::IsCharAlpha(c.ch), c.alpha) << c.codePage << " " << c.ch;
-        EXPECT_EQ(platform::IsCharAlphaNumeric(c.ch), c.alphaNumeric) << c.codePage << " " << c.ch;
+        EXPECT_EQ(platform::IsAlphaChar(c.ch), c.alpha) << c.codePage << " " << c.ch;
+        EXPECT_EQ(platform::IsAlphaNumericChar(c.ch), c.alphaNumeric) << c.codePage << " " << c.ch;
     }
 }
 
@@ -224,10 +224,10 @@ TEST_F(CodePage, UpperCasesInPlaceKeepingDoubleByteCharacters) {
     for (const auto &c : cases) {
         Use(c.codePage);
         std::string text = c.text;
-        platform::CharUpper(&text[0]);
+        platform::UpperCaseAnsi(&text[0]);
         EXPECT_EQ(text, c.expected) << c.codePage << " " << c.text;
     }
-    platform::CharUpper(nullptr);
+    platform::UpperCaseAnsi(nullptr);
 }
 
 TEST_F(CodePage, ComparesMultiByteTextsWhole) {

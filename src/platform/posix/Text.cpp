@@ -328,12 +328,12 @@ bool UnitToAnsiChar(char16_t unit, char *out, size_t *length) {
     return ConvertAll(t_fromWide.For(AnsiCodePage()), wide, sizeof wide, out, 4, length, &full);
 }
 
-BOOL IsCharAlpha(int32 ch) {
+BOOL IsAlphaChar(int32 ch) {
     char16_t unit = 0;
     return ByteToUnit(ch, &unit) && IsWideAlpha(unit);
 }
 
-BOOL IsCharAlphaNumeric(int32 ch) {
+BOOL IsAlphaNumericChar(int32 ch) {
     char16_t unit = 0;
     return ByteToUnit(ch, &unit) && (IsWideAlpha(unit) || IsWideDigit(unit));
 }
@@ -341,7 +341,7 @@ BOOL IsCharAlphaNumeric(int32 ch) {
 // Each character is converted to UTF-16, upper-cased and converted back; it is replaced only
 // when the upper-case form has the same number of bytes, so the text never changes length.
 // Double-byte characters are kept as they are.
-void CharUpper(char *text) {
+void UpperCaseAnsi(char *text) {
     if (text == nullptr)
         return;
     const bool utf8 = AnsiCodePage() == kCodePageUtf8;

@@ -197,14 +197,14 @@ bool UnitToAnsiChar(char16_t unit, char *out, size_t *length) {
     return true;
 }
 
-BOOL IsCharAlpha(int32 ch) {
+BOOL IsAlphaChar(int32 ch) {
     if (!IsChosenForTesting())
         return ::IsCharAlphaA(static_cast<CHAR>(ch & 0xFF));
     wchar_t unit = 0;
     return ByteToUnit(ch, &unit) && IsCharAlphaW(unit) ? TRUE : FALSE;
 }
 
-BOOL IsCharAlphaNumeric(int32 ch) {
+BOOL IsAlphaNumericChar(int32 ch) {
     if (!IsChosenForTesting())
         return ::IsCharAlphaNumericA(static_cast<CHAR>(ch & 0xFF));
     wchar_t unit = 0;
@@ -212,7 +212,7 @@ BOOL IsCharAlphaNumeric(int32 ch) {
 }
 
 // Double-byte characters are kept as they are; no character changes its length.
-void CharUpper(char *text) {
+void UpperCaseAnsi(char *text) {
     if (text == nullptr)
         return;
     if (!IsChosenForTesting()) {

@@ -98,27 +98,27 @@ TEST_F(WindowsText, RefusesWhatTheCodePageCannotRepresent) {
 }
 
 TEST_F(WindowsText, ClassifiesAndUpperCasesWithTheSystemsAnsiFunctions) {
-    EXPECT_TRUE(platform::IsCharAlpha('q'));
-    EXPECT_FALSE(platform::IsCharAlpha('7'));
-    EXPECT_TRUE(platform::IsCharAlphaNumeric('7'));
-    EXPECT_FALSE(platform::IsCharAlphaNumeric('-'));
+    EXPECT_TRUE(platform::IsAlphaChar('q'));
+    EXPECT_FALSE(platform::IsAlphaChar('7'));
+    EXPECT_TRUE(platform::IsAlphaNumericChar('7'));
+    EXPECT_FALSE(platform::IsAlphaNumericChar('-'));
     char text[] = "c:\\filters\\a-z.toc";
-    platform::CharUpper(text);
+    platform::UpperCaseAnsi(text);
     EXPECT_STREQ(text, "C:\\FILTERS\\A-Z.TOC");
 }
 
 TEST_F(WindowsText, ClassifiesAndUpperCasesInTheChosenCodePage) {
     Use(1252);
-    EXPECT_TRUE(platform::IsCharAlpha(0xe9));
-    EXPECT_FALSE(platform::IsCharAlphaNumeric(0xd7)); // the multiplication sign
+    EXPECT_TRUE(platform::IsAlphaChar(0xe9));
+    EXPECT_FALSE(platform::IsAlphaNumericChar(0xd7)); // the multiplication sign
     char western[] = "\xe9t\xe9";
-    platform::CharUpper(western);
+    platform::UpperCaseAnsi(western);
     EXPECT_STREQ(western, "\xc9T\xc9");
 
     // The trail byte of a double-byte character may look like a lower-case letter.
     Use(932);
     char japanese[] = "a\x83\x61z";
-    platform::CharUpper(japanese);
+    platform::UpperCaseAnsi(japanese);
     EXPECT_STREQ(japanese, "A\x83\x61Z");
 }
 
