@@ -53,3 +53,15 @@ function(sleevio_layer_tests layer)
     add_test(NAME ${layer} COMMAND ${layer}_tests --gtest_brief=1
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
+
+# Leaves test sources out of a layer's tests in a Windows build: those of behaviour that only
+# POSIX has (FIFOs, the environment settings, hive files, the dynamic loader). Called from a
+# Tests.cmake with the files' full paths.
+function(sleevio_posix_only_tests target)
+    if(NOT WIN32)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(REMOVE_ITEM sources ${ARGN})
+    set_property(TARGET ${target} PROPERTY SOURCES ${sources})
+endfunction()

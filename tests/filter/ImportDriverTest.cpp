@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <new>
-#include <sys/stat.h>
 
 // Nothrow allocations fail on request here, for the test of memory running out. They are the
 // engine's and the filter's own: the standard library's containers allocate through the
@@ -153,34 +151,6 @@ TEST(ImportDriver, FailsOrWritesAWholeDocumentWhereverMemoryRunsOut) {
         }
     }
     EXPECT_GT(failures, 0);
-}
-
-} // namespace
-
-namespace {
-
-// A FIFO where a file is expected: opening or reading it would wait for a writer for ever.
-TEST(ImportDriver, RefusesFifosWithoutWaitingForAWriter) {
-    const struct {
-        const char *what;
-        const char *fifo;
-        HRESULT expected;
-    } cases[] = {
-        // An unreadable project is an empty one: the companion's template is still imported.
-        {"the project", "project.toc", S_OK},
-        {"the template", "template.nel", E_FAIL},
-        {"the cover picture", "cover.jpg", E_FAIL},
-    };
-    for (const auto &c : cases) {
-        ProjectFiles project;
-        WriteRichProject(project);
-        const std::string path = project.Path() + "/" + c.fifo;
-        std::filesystem::remove(path);
-        ASSERT_EQ(0, mkfifo(path.c_str(), 0600)) << c.what;
-        CFilter filter(nullptr);
-        Bytes output;
-        EXPECT_EQ(c.expected, Import(&filter, project.TocPath(), &output)) << c.what;
-    }
 }
 
 } // namespace

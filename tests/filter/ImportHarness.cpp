@@ -396,7 +396,8 @@ HRESULT ImportFailureCase(IKPFilter *filter, const FailureCase &failure) {
         project.TemplateText(text.rfind("signature", 0) == 0 ? text : kTemplateHeader + text);
     }
     const std::string name = project.Path() + "/" + failure.name;
-    if (name != project.TocPath())
+    // A name differing only in case is the project itself where names ignore case (Windows).
+    if (name != project.TocPath() && !std::filesystem::exists(name))
         std::filesystem::copy_file(project.TocPath(), name);
     Bytes whole;
     uint32 budget = 0;

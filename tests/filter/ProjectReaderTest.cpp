@@ -5,10 +5,11 @@
 #include "filter/FilterFactory.h"
 #include "filter/FilterIds.h"
 #include "platform/module.h"
+#include "platform/paths.h"
 #include "platform/texttesting.h"
 
 #include "FilterTestSupport.h"
-#include "TempDirectory.h"
+#include "ImportHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,12 @@ std::u16string Wide(const std::string &ascii) {
 
 std::u16string ExpectedDefaultTemplate() {
     const std::string module = platform::ModuleFilePath();
-    return Wide(module.substr(0, module.rfind('/') + 1)) + u"Templates/ENG/" + kDefaultTemplateName;
+    size_t end = module.size();
+    while (end > 0 && !platform::IsPathSeparator(module[end - 1]))
+        --end;
+    const std::string separator(1, platform::kPathSeparator);
+    return Wide(module.substr(0, end) + "Templates" + separator + "ENG" + separator) +
+           kDefaultTemplateName;
 }
 
 Texts Tracks(const CFilter &filter, const char16_t *key) {
@@ -148,7 +154,7 @@ const ProjectCase kProjectCases[] = {
 };
 
 TEST(ProjectReader, EachLineFormatYieldsItsEntries) {
-    TempDirectory directory;
+    importtest::ScratchDirectory directory;
     for (const ProjectCase &c : kProjectCases) {
         CFilter filter(nullptr);
         const std::string path = directory.Write("project.toc", c.contents);
@@ -168,7 +174,7 @@ TEST(ProjectReader, EachLineFormatYieldsItsEntries) {
 }
 
 TEST(ProjectReader, TextsLongerThanAFixedBufferAreKeptWhole) {
-    TempDirectory directory;
+    importtest::ScratchDirectory directory;
     const std::string title(1000, 't');
     const std::string cover(700, 'c');
     const std::string track(300, 'r');
@@ -183,7 +189,7 @@ TEST(ProjectReader, TextsLongerThanAFixedBufferAreKeptWhole) {
 }
 
 TEST(ProjectReader, TextsAreConvertedWithTheAnsiCodePage) {
-    TempDirectory directory;
+    importtest::ScratchDirectory directory;
     const std::string path =
         directory.Write("cp.toc", "TITLE \"\xC3\xA9t\xE9\"\nINDEX AT 01:02:03 \"\x93\x5C\"\n");
     {
@@ -204,7 +210,7 @@ TEST(ProjectReader, TextsAreConvertedWithTheAnsiCodePage) {
 }
 
 TEST(ProjectReader, ManyTracksAreNumberedInOrder) {
-    TempDirectory directory;
+    importtest::ScratchDirectory directory;
     std::string contents;
     for (int i = 0; i < 120; ++i)
         contents += "INDEX AT 01:02:03 \"t\"\n";
@@ -218,7 +224,7 @@ TEST(ProjectReader, ManyTracksAreNumberedInOrder) {
 }
 
 TEST(ProjectReader, EveryProjectReadStartsAfreshAndOtherNamesChangeNothing) {
-    TempDirectory directory;
+    importtest::ScratchDirectory directory;
     const std::string first =
         directory.Write("first.toc", "TITLE \"t\"\nCOVERBMP c\nINDEX AT 01:02:03 \"A\"\n");
     const std::string second = directory.Write("second.toc", "INDEX AT 04:05:06 \"B\"\n");
@@ -238,7 +244,7 @@ TEST(ProjectReader, EveryProjectReadStartsAfreshAndOtherNamesChangeNothing) {
 }
 
 TEST(ProjectReader, CaptionsFollowTheTitleEntry) {
-    TempDirectory directory;
+    importtest::ScratchDirectory directory;
     const Texts captionKeys = {u"#TXT_CDCOVER",   u"#TXT_CDINLAY",   u"#TXT_CDLABEL",
                                u"#TXT_CDBOOKLET", u"#TXT_DVDCOVER",  u"#TXT_DVDINLAY",
                                u"#TXT_DVDLABEL",  u"#TXT_DVDBOOKLET"};
@@ -306,7 +312,7 @@ TEST(ProjectReader, HowCompatibleScoresByTheExactExtension) {
 
 TEST(ProjectReader, NameOutsideTheCodePageIsAProjectWithNoFile) {
     CodePage western(1252);
-    TempDirectory directory;
+    importtest::ScratchDirectory directory;
     CFilter filter(nullptr);
     platform::BstrHolder name = MakeBstr(Wide(directory.Path()) + u"/\u4E2D.toc");
     ASSERT_TRUE(filter.ReadProject(name.Get()));
@@ -392,7 +398,7 @@ const CompanionCase kCompanionCases[] = {
 };
 
 TEST(ProjectReader, CompanionFileNamesTheTemplateOnlyInItsExactShape) {
-    TempDirectory directory;
+    importtest::ScratchDirectory directory;
     const std::string templatePath = directory.Write("design.nel", "NELT");
     const std::string project = directory.Write("project.toc", "TITLE \"t\"\n");
     for (const CompanionCase &c : kCompanionCases) {
@@ -413,7 +419,7 @@ TEST(ProjectReader, CompanionFileNamesTheTemplateOnlyInItsExactShape) {
 }
 
 TEST(ProjectReader, CompanionPathHasReferencesResolvedAndMustNameAFile) {
-    TempDirectory directory;
+    importtest::ScratchDirectory directory;
     const std::string templatePath = directory.Write("a&b c.nel", "NELT");
     const std::string companion = directory.Path() + "/p.xml";
     CFilter filter(nullptr);
@@ -439,7 +445,7 @@ TEST(ProjectReader, CompanionPathHasReferencesResolvedAndMustNameAFile) {
 
 TEST(ProjectReader, CompanionPathOutsideTheCodePageNamesNoFile) {
     CodePage western(1252);
-    TempDirectory directory;
+    importtest::ScratchDirectory directory;
     const std::string companion =
         directory.Write("p.xml", std::string(kCompanionHead) + "<S><NelTemplate path=\"" +
                                      directory.Path() + "/\xE4\xB8\xAD.nel\"/></S>");

@@ -3,7 +3,7 @@
 // text-mode translation, on hand-picked and on generated inputs.
 #include "filter/TocScanner.h"
 
-#include "TempDirectory.h"
+#include "ImportHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,7 @@ public:
     }
 
 private:
-    TempDirectory m_directory;
+    importtest::ScratchDirectory m_directory;
 };
 
 std::string Escaped(const std::string &raw) {
@@ -202,7 +202,7 @@ TEST(TocScanner, GeneratedProjectsReadAsTheCLibraryReadsThem) {
 }
 
 TEST(TocScanner, TextLongerThanAnyFixedBufferIsKeptWhole) {
-    TempDirectory directory;
+    importtest::ScratchDirectory directory;
     const std::string title(5000, 'T');
     const std::string path = directory.Write("long.toc", "TITLE \"" + title + "\"\n");
     FILE *file = std::fopen(path.c_str(), "rb");

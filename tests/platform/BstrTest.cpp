@@ -67,17 +67,11 @@ struct CompareCase {
 
 TEST(Bstr, ComparesWholeStringsCaseSensitivelyWithNullEqualToEmpty) {
     const CompareCase cases[] = {
-        {nullptr, 0, nullptr, 0, VARCMP_EQ},
-        {nullptr, 0, u"", 0, VARCMP_EQ},
-        {u"", 0, nullptr, 0, VARCMP_EQ},
-        {u"a", 1, nullptr, 0, VARCMP_GT},
-        {nullptr, 0, u"a", 1, VARCMP_LT},
-        {u"#TXT_TITLE", 10, u"#TXT_TITLE", 10, VARCMP_EQ},
-        {u"#TXT_TITLE", 10, u"#txt_title", 10, VARCMP_LT},
-        {u"ab", 2, u"a", 1, VARCMP_GT},
-        {u"a", 1, u"ab", 2, VARCMP_LT},
-        {u"a\0b", 3, u"a\0c", 3, VARCMP_LT},
-        {u"a\0b", 3, u"a", 1, VARCMP_GT},
+        {nullptr, 0, nullptr, 0, VARCMP_EQ}, {nullptr, 0, u"", 0, VARCMP_EQ},
+        {u"", 0, nullptr, 0, VARCMP_EQ},     {u"a", 1, nullptr, 0, VARCMP_GT},
+        {nullptr, 0, u"a", 1, VARCMP_LT},    {u"#TXT_TITLE", 10, u"#TXT_TITLE", 10, VARCMP_EQ},
+        {u"ab", 2, u"a", 1, VARCMP_GT},      {u"a", 1, u"ab", 2, VARCMP_LT},
+        {u"a\0b", 3, u"a\0c", 3, VARCMP_LT}, {u"a\0b", 3, u"a", 1, VARCMP_GT},
     };
     for (const CompareCase &c : cases) {
         BSTR left =
@@ -89,6 +83,12 @@ TEST(Bstr, ComparesWholeStringsCaseSensitivelyWithNullEqualToEmpty) {
         SysFreeString(left);
         SysFreeString(right);
     }
+    // Texts that differ only in case are unequal; which comes first is the locale's rule.
+    BSTR upper = SysAllocString(platform::AsOle(u"#TXT_TITLE"));
+    BSTR lower = SysAllocString(platform::AsOle(u"#txt_title"));
+    EXPECT_NE(VarBstrCmp(upper, lower, LOCALE_USER_DEFAULT, 0), VARCMP_EQ);
+    SysFreeString(upper);
+    SysFreeString(lower);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // the conversions by character of the ANSI code page, double-byte code page 932 included.
 #include "record/NeltFileRecord.h"
 
-#include "platform/ScopedEnvironment.h"
+#include "platform/ScopedCodePage.h"
 #include "record/RecordTestSupport.h"
 #include "support/StringBase.h"
 
@@ -92,26 +92,25 @@ TEST(RecordBuffer, WideTextIntoABstrStopsAtTheLimitLeavingTheRestUnread) {
 // ---- Text in the ANSI code page ----------------------------------------------------------------
 
 struct CodePageCase {
-    const char *codePage;
+    uint32 codePage;
     const char *ansi;
     Bytes wide; // terminator included
 };
 
 const CodePageCase kCodePageTexts[] = {
-    {"932",
+    {932,
      "\x82\xA0"
      "A",
      {0x42, 0x30, 'A', 0, 0, 0}},
     // A lead byte right before the terminator stands alone; alone it cannot be converted.
-    {"932", "A\x82", {'A', 0, 0x80, 0, 0, 0}},
-    {"1252", "\xE9", {0xE9, 0, 0, 0}},
+    {932, "A\x82", {'A', 0, 0x80, 0, 0, 0}},
+    {1252, "\xE9", {0xE9, 0, 0, 0}},
 };
 
 TEST(RecordBuffer, ConvertsAnsiTextToWideByCharacterOfTheCodePage) {
     for (const CodePageCase &c : kCodePageTexts) {
         SCOPED_TRACE(c.codePage);
-        ScopedEnvironment environment;
-        environment.Set("SLEEVIO_CODEPAGE", c.codePage);
+        ScopedCodePage codePage(c.codePage);
         CNeltFileRecord record(kTag, kOpen);
         ASSERT_TRUE(record.Prepare(FALSE));
         EXPECT_TRUE(record.PutWideFromAnsi(c.ansi));
@@ -122,28 +121,27 @@ TEST(RecordBuffer, ConvertsAnsiTextToWideByCharacterOfTheCodePage) {
 
 TEST(RecordBuffer, ConvertsWideTextToAnsiNeedingRoomForBothBytesOfADoubleByteCharacter) {
     struct Case {
-        const char *codePage;
+        uint32 codePage;
         Bytes wide;
         int32 capacity;
         BOOL ok;
         std::string ansi; // what the buffer holds afterwards, up to the capacity
     };
     const Case cases[] = {
-        {"932",
+        {932,
          {0x42, 0x30, 'A', 0, 0, 0},
          4,
          TRUE,
          std::string("\x82\xA0"
                      "A\0",
                      4)},
-        {"932", {0x42, 0x30, 0, 0}, 2, FALSE, "\x82\xA0"},
-        {"932", {'A', 0, 0x42, 0x30, 0, 0}, 2, FALSE, "A?"},
-        {"1252", {0xE9, 0, 0x42, 0x30, 0, 0}, 3, TRUE, std::string("\xE9\x80\0", 3)},
+        {932, {0x42, 0x30, 0, 0}, 2, FALSE, "\x82\xA0"},
+        {932, {'A', 0, 0x42, 0x30, 0, 0}, 2, FALSE, "A?"},
+        {1252, {0xE9, 0, 0x42, 0x30, 0, 0}, 3, TRUE, std::string("\xE9\x80\0", 3)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.codePage);
-        ScopedEnvironment environment;
-        environment.Set("SLEEVIO_CODEPAGE", c.codePage);
+        ScopedCodePage codePage(c.codePage);
         std::unique_ptr<CNeltFileRecord> record = RecordOf(c.wide);
         std::string buffer(size_t(c.capacity), '?');
         EXPECT_EQ(c.ok, record->FetchWideToAnsi(&buffer[0], c.capacity));

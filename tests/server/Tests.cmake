@@ -6,3 +6,7 @@ if(TARGET SleevioFilter)
     target_compile_definitions(server_tests PRIVATE
         SLEEVIO_FILTER_MODULE="$<TARGET_FILE:SleevioFilter>")
 endif()
+# The registrar against hive files and the module loaded with dlopen are POSIX's; on Windows
+# scripts/wine-tests.sh registers the DLL with regsvr32 and checks every key with reg query.
+sleevio_posix_only_tests(server_tests ${CMAKE_CURRENT_LIST_DIR}/FilterModuleTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RegistrarTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ServerRegistrationTest.cpp)
