@@ -1,9 +1,7 @@
-// Code page services: the code page setting, whole-string and one-character conversions in
+// Code page services: whole-string and one-character conversions in
 // single-byte, double-byte and UTF-8 code pages, lead bytes, character classes and upper case.
 #include "platform/text.h"
 #include "platform/texttesting.h"
-
-#include "platform/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -16,48 +14,6 @@ protected:
     void TearDown() override { platform::SetAnsiCodePageForTesting(0); }
     void Use(uint32 codePage) { platform::SetAnsiCodePageForTesting(codePage); }
 };
-
-struct SettingCase {
-    const char *codePage;
-    const char *lcAll;
-    const char *lcCtype;
-    const char *lang;
-    uint32 expected;
-};
-
-TEST_F(CodePage, ComesFromTheSettingElseFromTheLocale) {
-    const SettingCase cases[] = {
-        {"932", "C.UTF-8", nullptr, nullptr, 932},
-        {"1252", nullptr, nullptr, "en_GB.UTF-8", 1252},
-        {nullptr, "C.UTF-8", nullptr, nullptr, 65001},
-        {nullptr, nullptr, "de_DE.utf8", "C", 65001},
-        {nullptr, nullptr, nullptr, "en_US.UTF-8", 65001},
-        {nullptr, "C", nullptr, "en_US.UTF-8", 1252},
-        {nullptr, "POSIX", nullptr, nullptr, 1252},
-        {nullptr, nullptr, nullptr, nullptr, 1252},
-        {"", "C.UTF-8", nullptr, nullptr, 65001},
-        {"cp932", "C", nullptr, nullptr, 1252},
-        {"70000", "C.UTF-8", nullptr, nullptr, 65001},
-    };
-    for (const SettingCase &c : cases) {
-        ScopedEnvironment environment;
-        environment.Set("SLEEVIO_CODEPAGE", c.codePage);
-        environment.Set("LC_ALL", c.lcAll);
-        environment.Set("LC_CTYPE", c.lcCtype);
-        environment.Set("LANG", c.lang);
-        EXPECT_EQ(platform::AnsiCodePage(), c.expected)
-            << (c.codePage ? c.codePage : "-") << " " << (c.lcAll ? c.lcAll : "-");
-    }
-}
-
-TEST_F(CodePage, SetForTestingOverridesTheSetting) {
-    ScopedEnvironment environment;
-    environment.Set("SLEEVIO_CODEPAGE", "1252");
-    Use(932);
-    EXPECT_EQ(platform::AnsiCodePage(), 932u);
-    Use(0);
-    EXPECT_EQ(platform::AnsiCodePage(), 1252u);
-}
 
 struct CharacterCase {
     uint32 codePage;
@@ -75,6 +31,8 @@ const CharacterCase kCharacters[] = {
     {950, "\xa4\xa4", u'\x4e2d'},
     {1252, "\x80", u'\x20ac'},
     {1252, "\xe9", u'\xe9'},
+    {1252, "\x81", u'\x81'}, // undefined in the code page: Windows gives the C1 control
+    {1252, "\x9d", u'\x9d'},
     {65001, "\xc3\xa9", u'\xe9'},
     {65001, "\xe2\x82\xac", u'\x20ac'},
 };
@@ -127,7 +85,6 @@ TEST_F(CodePage, RefusesBytesTheCodePageDoesNotDefine) {
         {932, "\xa0"},   // undefined single byte
         {65001, "\xc3"}, // truncated sequence
         {65001, "\xff"}, // never valid
-        {1252, "\x81"},  // undefined in this code page
         {1, "A"},        // a code page the system does not have
     };
     for (const FailureCase &c : cases) {

@@ -33,7 +33,7 @@ TEST_F(CharConversion, ConvertsRepresentableCharactersBothWays) {
     } cases[] = {
         {932, 0x82A0, 0x3042}, {932, 0x8ABF, 0x6F22}, {932, 0x00B1, 0xFF71}, {932, 0x0041, 0x41},
         {936, 0xD6D0, 0x4E2D}, {949, 0xC7D1, 0xD55C}, {950, 0xA4A4, 0x4E2D}, {1252, 0x80, 0x20AC},
-        {1252, 0xE9, 0xE9},    {1252, 0x9F, 0x178},
+        {1252, 0xE9, 0xE9},    {1252, 0x9F, 0x178},   {1252, 0x81, 0x81},
     };
     for (const auto &c : cases) {
         Use(c.codePage);
@@ -68,7 +68,6 @@ TEST_F(CharConversion, CodesThatDoNotConvertGive0x80) {
         {932, 0x0082},   // a lead byte with nothing after it
         {932, 0x8200},   // a lead byte before the terminator
         {932, 0x00A0},   // undefined single byte
-        {1252, 0x0081},  // undefined single byte
         {65001, 0x00C3}, // first byte of a longer sequence
     };
     for (const auto &c : cases) {

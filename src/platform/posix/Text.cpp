@@ -1,5 +1,6 @@
 // Text services on POSIX: the ANSI code page comes from SLEEVIO_CODEPAGE (a Windows code page
-// number) or the locale, conversions go through glibc's iconv, and character classes through
+// number) or the locale, conversions go through glibc's iconv (with the five bytes code page 1252
+// leaves undefined converted as Windows converts them), and character classes through
 // the C.UTF-8 locale's wide-character tables.
 #include "platform/text.h"
 #include "platform/texttesting.h"
@@ -82,6 +83,8 @@ public:
     Converter &operator=(const Converter &) = delete;
     ~Converter() { Close(); }
 
+    bool ToWide() const { return m_bToWide; }
+
     // The descriptor for codePage in its initial shift state, or kNoConverter.
     iconv_t For(uint32 codePage) {
         if (codePage != m_nCodePage) {
@@ -112,21 +115,59 @@ private:
 thread_local Converter t_toWide(true);
 thread_local Converter t_fromWide(false);
 
+// Windows' code page 1252 gives the five bytes it leaves undefined the C1 control of the same
+// value, both ways; iconv refuses them.
+bool IsWesternC1(uint32 value) {
+    return value == 0x81 || value == 0x8D || value == 0x8F || value == 0x90 || value == 0x9D;
+}
+
+// Passes the byte or UTF-16LE unit iconv stopped at when it is one of those; false otherwise,
+// with errno E2BIG when only the output's room is missing.
+bool PassWesternC1(bool toWide, char **in, size_t *inLeft, char **out, size_t *outLeft) {
+    const size_t inSize = toWide ? 1 : 2;
+    const size_t outSize = toWide ? 2 : 1;
+    if (*inLeft < inSize)
+        return false;
+    const uint8 *bytes = reinterpret_cast<const uint8 *>(*in);
+    const uint32 value = toWide ? bytes[0] : bytes[0] | static_cast<uint32>(bytes[1]) << 8;
+    if (!IsWesternC1(value))
+        return false;
+    if (*outLeft < outSize) {
+        errno = E2BIG;
+        return false;
+    }
+    (*out)[0] = static_cast<char>(value);
+    if (toWide)
+        (*out)[1] = 0;
+    *in += inSize;
+    *inLeft -= inSize;
+    *out += outSize;
+    *outLeft -= outSize;
+    return true;
+}
+
 // Converts all of input into at most room bytes of output. False on any byte sequence the
 // code page does not define, on an incomplete one at the end, or when room runs out (with
 // *full set then, so the caller can retry with more room).
-bool ConvertAll(iconv_t cd, const char *input, size_t length, char *output, size_t room,
-                size_t *written, bool *full) {
+bool ConvertAll(Converter *converter, uint32 codePage, const char *input, size_t length,
+                char *output, size_t room, size_t *written, bool *full) {
     *written = 0;
     *full = false;
+    const iconv_t cd = converter->For(codePage);
     if (cd == kNoConverter)
         return false;
     char *in = const_cast<char *>(input);
     size_t inLeft = length;
     char *out = output;
     size_t outLeft = room;
-    if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) ||
-        iconv(cd, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1)) {
+    while (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
+        if (errno != EILSEQ || codePage != kCodePageWestern ||
+            !PassWesternC1(converter->ToWide(), &in, &inLeft, &out, &outLeft)) {
+            *full = errno == E2BIG;
+            return false;
+        }
+    }
+    if (iconv(cd, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1)) {
         *full = errno == E2BIG;
         return false;
     }
@@ -135,7 +176,8 @@ bool ConvertAll(iconv_t cd, const char *input, size_t length, char *output, size
 }
 
 // Whole-text conversion into a growing byte buffer.
-bool ConvertText(iconv_t cd, const char *input, size_t length, std::string *bytes) {
+bool ConvertText(Converter *converter, uint32 codePage, const char *input, size_t length,
+                 std::string *bytes) {
     size_t room = length * 2 + 8;
     for (;;) {
         try {
@@ -146,9 +188,7 @@ bool ConvertText(iconv_t cd, const char *input, size_t length, std::string *byte
         }
         size_t written = 0;
         bool full = false;
-        if (cd != kNoConverter)
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (ConvertAll(cd, input, length, &(*bytes)[0], room, &written, &full)) {
+        if (ConvertAll(converter, codePage, input, length, &(*bytes)[0], room, &written, &full)) {
             bytes->resize(written);
             return true;
         }
@@ -272,7 +312,7 @@ bool AnsiToWide(const char *text, size_t length, std::u16string *out) {
     if (text == nullptr)
         return false;
     std::string bytes;
-    if (!ConvertText(t_toWide.For(AnsiCodePage()), text, length, &bytes))
+    if (!ConvertText(&t_toWide, AnsiCodePage(), text, length, &bytes))
         return false;
     try {
         out->resize(bytes.size() / 2);
@@ -302,7 +342,7 @@ bool WideToAnsi(const char16_t *text, size_t length, std::string *out) {
         units[2 * i] = static_cast<char>(text[i] & 0xFF);
         units[2 * i + 1] = static_cast<char>(text[i] >> 8);
     }
-    return ConvertText(t_fromWide.For(AnsiCodePage()), units.data(), units.size(), out);
+    return ConvertText(&t_fromWide, AnsiCodePage(), units.data(), units.size(), out);
 }
 
 bool AnsiCharToUnit(const char *bytes, size_t length, char16_t *unit) {
@@ -311,8 +351,7 @@ bool AnsiCharToUnit(const char *bytes, size_t length, char16_t *unit) {
     char wide[16];
     size_t written = 0;
     bool full = false;
-    if (!ConvertAll(t_toWide.For(AnsiCodePage()), bytes, length, wide, sizeof wide, &written,
-                    &full) ||
+    if (!ConvertAll(&t_toWide, AnsiCodePage(), bytes, length, wide, sizeof wide, &written, &full) ||
         written < 2)
         return false;
     *unit = static_cast<char16_t>(static_cast<uint8>(wide[0]) | static_cast<uint8>(wide[1]) << 8);
@@ -325,7 +364,7 @@ bool UnitToAnsiChar(char16_t unit, char *out, size_t *length) {
     *length = 0;
     const char wide[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
     bool full = false;
-    return ConvertAll(t_fromWide.For(AnsiCodePage()), wide, sizeof wide, out, 4, length, &full);
+    return ConvertAll(&t_fromWide, AnsiCodePage(), wide, sizeof wide, out, 4, length, &full);
 }
 
 BOOL IsAlphaChar(int32 ch) {
