@@ -44,7 +44,7 @@ done
 # first program starts Wine's own services, which keep the output of that program open for
 # as long as they run: that program is given no output to keep.
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
-wineserver -p </dev/null >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1 || true # already running for this prefix: that one serves
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
