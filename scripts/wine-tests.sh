@@ -172,14 +172,38 @@ if [ -x "$import" ] && $template_ok; then
     else
         fail "import with the default template beside the module, on both builds"
     fi
-    if [ -f "$win/sleevio-import.exe" ]; then
-        if (cd "$work/windows" && wine "$win/sleevio-import.exe" project.toc -o tool.nel >/dev/null 2>&1); then
-            check "sleevio-import.exe under Wine writes the bytes of the POSIX tool" \
-                cmp "$work/windows/tool.nel" "$work/posix/out.nel"
-        else
-            fail "sleevio-import.exe under Wine"
-        fi
+    # The command-line host, cross-built: the same project, then each example project, with
+    # the bytes of the POSIX tool. Outputs go to the work folder, never into the examples.
+    tool=$win/sleevio-import.exe
+    if [ ! -f "$tool" ]; then
+        echo "skip sleevio-import.exe: not part of this build"
+    elif (cd "$work/windows" && wine "$tool" project.toc -o tool.nel >/dev/null 2>&1); then
+        check "sleevio-import.exe under Wine writes the bytes of the POSIX tool" \
+            cmp "$work/windows/tool.nel" "$work/posix/out.nel"
+    else
+        fail "sleevio-import.exe under Wine"
     fi
+    # The album is imported from the sources; the summer party from each build's copy, whose
+    # companion file names that build's template.
+    for example in "$root/examples/album/album.toc" summer-party/summer-party.toc; do
+        [ -f "$tool" ] || continue
+        name=$(basename "$example" .toc)
+        case $example in
+        /*) win_project=$example posix_project=$example ;;
+        *) win_project=$win/examples/$example posix_project=$posix/examples/$example ;;
+        esac
+        win_output=$(winepath -w "$work/$name-windows.nel" 2>/dev/null | tr -d '\r')
+        if [ -f "$win_project" ] && [ -f "$posix_project" ] &&
+            (cd "$(dirname "$win_project")" &&
+                wine "$tool" "$(basename "$win_project")" -o "$win_output" >/dev/null 2>&1) &&
+            (cd "$(dirname "$posix_project")" && SLEEVIO_CODEPAGE=1252 "$import" \
+                "$(basename "$posix_project")" -o "$work/$name-posix.nel" >/dev/null); then
+            check "the $name example: sleevio-import.exe under Wine writes the POSIX tool's bytes" \
+                cmp "$work/$name-windows.nel" "$work/$name-posix.nel"
+        else
+            fail "the $name example imported by both tools"
+        fi
+    done
 else
     fail "POSIX reference output (needs $import and the template)"
 fi
