@@ -176,7 +176,7 @@ if [ -x "$import" ] && $template_ok; then
     # the bytes of the POSIX tool. Outputs go to the work folder, never into the examples.
     tool=$win/sleevio-import.exe
     if [ ! -f "$tool" ]; then
-        echo "skip sleevio-import.exe: not part of this build"
+        fail "built: $tool"
     elif (cd "$work/windows" && wine "$tool" project.toc -o tool.nel >/dev/null 2>&1); then
         check "sleevio-import.exe under Wine writes the bytes of the POSIX tool" \
             cmp "$work/windows/tool.nel" "$work/posix/out.nel"

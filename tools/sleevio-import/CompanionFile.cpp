@@ -14,7 +14,7 @@ namespace host {
 namespace {
 
 bool Text(const platform::BstrHolder &text, std::string *out) {
-    return platform::WideToAnsi(text.Get(), text.Length(), out);
+    return platform::WideToAnsi(platform::Units(text.Get()), text.Length(), out);
 }
 
 bool NameIs(const platform::XmlNode *node, const char *expected) {

@@ -3,6 +3,7 @@
 #include "FilterModule.h"
 
 #include "filter/FilterIds.h"
+#include "platform/types.h"
 
 #include <cstdio>
 

@@ -34,6 +34,8 @@ const char *ModuleFileName();
 std::string ProgramDirectory();
 
 bool IsTerminal(FILE *stream);
+// Makes stream pass bytes unchanged (a text-mode stream on Windows writes CR LF for LF).
+void UseBinaryMode(FILE *stream);
 
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string &path);

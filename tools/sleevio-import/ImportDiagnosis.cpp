@@ -25,14 +25,14 @@ std::string CoverPicturePath(const std::string &projectPath) {
     std::u16string name;
     if (!ProjectNameText(projectPath, &name))
         return std::string();
-    platform::BstrHolder text(SysAllocString(name.c_str()));
+    platform::BstrHolder text(SysAllocString(platform::AsOle(name.c_str())));
     CFilter reader(nullptr);
     if (text.Get() == nullptr || !reader.ReadProject(text.Get()))
         return std::string();
-    platform::BstrHolder key(SysAllocString(u"#JPG_COVER1.JPG"));
+    platform::BstrHolder key(SysAllocString(platform::AsOle(u"#JPG_COVER1.JPG")));
     const BSTR path = reader.PicturePaths().Element(reader.PictureKeys().Find(key.Get()));
     std::string cover;
-    if (path == nullptr || !platform::WideToAnsi(path, SysStringLen(path), &cover))
+    if (path == nullptr || !platform::WideToAnsi(platform::Units(path), SysStringLen(path), &cover))
         return std::string();
     return cover;
 }

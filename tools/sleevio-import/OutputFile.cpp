@@ -72,6 +72,7 @@ bool OutputFile::Commit(std::string *error) {
         return false;
     }
     if (m_sDestination == "-") {
+        UseBinaryMode(m_pStandardOutput);
         const bool copied = CopyToStream(m_sTemporary, m_pStandardOutput, error);
         Discard();
         return copied;

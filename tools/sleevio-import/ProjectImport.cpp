@@ -25,7 +25,7 @@ public:
             m_sError = "the name cannot be written in the ANSI code page";
             return;
         }
-        m_name.Reset(SysAllocString(name.c_str()));
+        m_name.Reset(SysAllocString(platform::AsOle(name.c_str())));
         m_pFilter = module->CreateFilter(&m_sError);
     }
     FilterCall(const FilterCall &) = delete;

@@ -57,6 +57,8 @@ bool IsTerminal(FILE *stream) {
     return stream != nullptr && isatty(fileno(stream)) == 1;
 }
 
+void UseBinaryMode(FILE *) {}
+
 std::string CurrentDirectory() {
     char buffer[PATH_MAX];
     return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();

@@ -1,0 +1,129 @@
+// The host tool's system services on Windows: LoadLibrary for the filter module, the program's
+// own file name for its folder, and a new file of a unique name for the output's temporary
+// file.
+#include "HostSystem.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+namespace host {
+
+namespace {
+
+// The system's text for an error code, without the line break it ends with.
+std::string SystemReason(DWORD code) {
+    char *text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<char *>(&text), 0, nullptr);
+    std::string reason =
+        length > 0 && text != nullptr ? std::string(text, length) : "error " + std::to_string(code);
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == ' ' || reason.back() == '.'))
+        reason.pop_back();
+    return reason;
+}
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+} // namespace
+
+LoadedLibrary::~LoadedLibrary() {
+    Unload();
+}
+
+bool LoadedLibrary::Load(const std::string &path, std::string *error) {
+    Unload();
+    // A name without a folder would be searched for along the DLL search path; this one is a
+    // file of the current folder.
+    const bool hasFolder = path.find_first_of("\\/:") != std::string::npos;
+    const std::string file = hasFolder ? path : ".\\" + path;
+    m_pHandle = LoadLibraryExA(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (m_pHandle == nullptr) {
+        *error = SystemReason(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+void *LoadedLibrary::Symbol(const char *name) const {
+    if (m_pHandle == nullptr)
+        return nullptr;
+    return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(m_pHandle), name));
+}
+
+void LoadedLibrary::Unload() {
+    if (m_pHandle != nullptr)
+        FreeLibrary(static_cast<HMODULE>(m_pHandle));
+    m_pHandle = nullptr;
+}
+
+const char *ModuleFileName() {
+    return "SleevioFilter.DLL";
+}
+
+std::string ProgramDirectory() {
+    char path[MAX_PATH + 1];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        return std::string();
+    std::string program(path, length);
+    size_t end = program.size();
+    while (end > 0 && !IsSeparator(program[end - 1]))
+        --end;
+    return program.substr(0, end);
+}
+
+bool IsTerminal(FILE *stream) {
+    return stream != nullptr && _isatty(_fileno(stream)) != 0;
+}
+
+void UseBinaryMode(FILE *stream) {
+    if (stream != nullptr)
+        _setmode(_fileno(stream), _O_BINARY);
+}
+
+std::string CurrentDirectory() {
+    char path[MAX_PATH + 1];
+    const DWORD length = GetCurrentDirectoryA(sizeof path, path);
+    return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+}
+
+bool ChangeDirectory(const std::string &path) {
+    return SetCurrentDirectoryA(path.c_str()) != 0;
+}
+
+bool CreateOutputFile(const std::string &directory, const std::string &destination,
+                      std::string *path, std::string *error) {
+    std::string folder = directory;
+    if (!folder.empty() && !IsSeparator(folder.back()))
+        folder += '\\';
+    // Named after the output, so that a file left by a killed run is recognised; a counter
+    // and the process number make the name unique, CREATE_NEW makes it this run's alone.
+    size_t start = destination.size();
+    while (start > 0 && !IsSeparator(destination[start - 1]) && destination[start - 1] != ':')
+        --start;
+    const std::string base = folder + "~" + destination.substr(start) + "." +
+                             std::to_string(GetCurrentProcessId()) + ".";
+    DWORD lastError = ERROR_FILE_EXISTS;
+    for (unsigned attempt = 0; attempt < 1000 && lastError == ERROR_FILE_EXISTS; ++attempt) {
+        const std::string name = base + std::to_string(attempt) + ".tmp";
+        HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            *path = name;
+            return true;
+        }
+        lastError = GetLastError();
+    }
+    *error = SystemReason(lastError);
+    return false;
+}
+
+} // namespace host
