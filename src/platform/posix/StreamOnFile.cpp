@@ -1,11 +1,10 @@
-// The POSIX file stream: reads and writes a file descriptor at the stream's own position
-// (pread, pwrite), so that clones share the file and keep positions of their own.
+// The POSIX file stream: a file descriptor under the shared file stream, read and written with
+// pread and pwrite at the stream's own position, and its opening.
 #include "platform/streams.h"
 
-#include "platform/posix/StreamBase.h"
+#include "platform/FileStream.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -14,16 +13,6 @@
 namespace platform {
 
 namespace {
-
-struct SharedFile {
-    int m_nDescriptor = -1;
-    ULONG m_nUsers = 1;
-
-    ~SharedFile() {
-        if (m_nDescriptor >= 0)
-            close(m_nDescriptor);
-    }
-};
 
 HRESULT ResultOfErrno(int error) {
     switch (error) {
@@ -50,130 +39,53 @@ HRESULT ResultOfErrno(int error) {
     }
 }
 
-class FileStream : public StreamBase {
+// A file descriptor read and written with pread and pwrite.
+class DescriptorFile : public SharedFile {
 public:
-    FileStream(SharedFile *file, DWORD mode) : m_pFile(file), m_nMode(mode) {}
-
-    HRESULT STDMETHODCALLTYPE Read(void *buffer, ULONG count, ULONG *read) override {
-        if (read != nullptr)
-            *read = 0;
-        if (buffer == nullptr && count > 0)
-            return STG_E_INVALIDPOINTER;
-        ULONG total = 0;
-        while (total < count) {
-            const ssize_t n = pread(m_pFile->m_nDescriptor, static_cast<char *>(buffer) + total,
-                                    count - total, static_cast<off_t>(m_nPosition + total));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return STG_E_READFAULT;
-            if (n == 0)
-                break;
-            total += static_cast<ULONG>(n);
-        }
-        m_nPosition += total;
-        if (read != nullptr)
-            *read = total;
-        return total < count ? S_FALSE : S_OK;
+    ~DescriptorFile() override {
+        if (m_nDescriptor >= 0)
+            close(m_nDescriptor);
     }
 
-    HRESULT STDMETHODCALLTYPE Write(const void *buffer, ULONG count, ULONG *written) override {
-        if (written != nullptr)
-            *written = 0;
-        if (count > 0 && buffer == nullptr)
-            return STG_E_INVALIDPOINTER;
-        if ((m_nMode & 0x3) == STGM_READ)
-            return STG_E_ACCESSDENIED;
-        ULONG total = 0;
-        HRESULT result = S_OK;
-        while (total < count) {
-            const ssize_t n =
-                pwrite(m_pFile->m_nDescriptor, static_cast<const char *>(buffer) + total,
-                       count - total, static_cast<off_t>(m_nPosition + total));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                result = n < 0 ? ResultOfErrno(errno) : STG_E_WRITEFAULT;
-                if (result == E_FAIL)
-                    result = STG_E_WRITEFAULT;
-                break;
-            }
-            total += static_cast<ULONG>(n);
-        }
-        m_nPosition += total;
-        if (written != nullptr)
-            *written = total;
-        return result;
+    bool ReadAt(uint64 offset, void *buffer, ULONG count, ULONG *got) override {
+        ssize_t n;
+        do {
+            n = pread(m_nDescriptor, buffer, count, static_cast<off_t>(offset));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0)
+            return false;
+        *got = static_cast<ULONG>(n);
+        return true;
     }
 
-    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin,
-                                   ULARGE_INTEGER *reached) override {
-        uint64 size = 0;
-        if (origin == STREAM_SEEK_END && !Size(&size))
-            return STG_E_SEEKERROR;
-        uint64 target = 0;
-        if (!SeekTarget(m_nPosition, size, move, origin, &target))
-            return STG_E_INVALIDFUNCTION;
-        m_nPosition = target;
-        if (reached != nullptr)
-            reached->QuadPart = target;
+    HRESULT WriteAt(uint64 offset, const void *buffer, ULONG count, ULONG *put) override {
+        ssize_t n;
+        do {
+            n = pwrite(m_nDescriptor, buffer, count, static_cast<off_t>(offset));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            const HRESULT result = ResultOfErrno(errno);
+            return result == E_FAIL ? STG_E_WRITEFAULT : result;
+        }
+        *put = static_cast<ULONG>(n);
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER size) override {
-        if ((m_nMode & 0x3) == STGM_READ)
-            return STG_E_ACCESSDENIED;
-        if (size.QuadPart > static_cast<uint64>(INT64_MAX))
-            return STG_E_MEDIUMFULL;
-        if (ftruncate(m_pFile->m_nDescriptor, static_cast<off_t>(size.QuadPart)) != 0)
+    HRESULT Truncate(uint64 size) override {
+        if (ftruncate(m_nDescriptor, static_cast<off_t>(size)) != 0)
             return ResultOfErrno(errno);
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE Stat(STATSTG *statistics, DWORD) override {
-        if (statistics == nullptr)
-            return STG_E_INVALIDPOINTER;
-        uint64 size = 0;
-        if (!Size(&size))
-            return STG_E_ACCESSDENIED;
-        *statistics = STATSTG();
-        statistics->type = STGTY_STREAM;
-        statistics->cbSize.QuadPart = size;
-        statistics->grfMode = m_nMode;
-        return S_OK;
-    }
-
-    HRESULT STDMETHODCALLTYPE Clone(IStream **clone) override {
-        if (clone == nullptr)
-            return STG_E_INVALIDPOINTER;
-        FileStream *copy = new (std::nothrow) FileStream(m_pFile, m_nMode);
-        if (copy == nullptr) {
-            *clone = nullptr;
-            return E_OUTOFMEMORY;
-        }
-        ++m_pFile->m_nUsers;
-        copy->m_nPosition = m_nPosition;
-        *clone = copy;
-        return S_OK;
-    }
-
-private:
-    ~FileStream() override {
-        if (--m_pFile->m_nUsers == 0)
-            delete m_pFile;
-    }
-
-    bool Size(uint64 *size) {
+    bool Size(uint64 *size) override {
         struct stat status;
-        if (fstat(m_pFile->m_nDescriptor, &status) != 0)
+        if (fstat(m_nDescriptor, &status) != 0)
             return false;
         *size = static_cast<uint64>(status.st_size);
         return true;
     }
 
-    SharedFile *m_pFile;
-    DWORD m_nMode;
-    uint64 m_nPosition = 0;
+    int m_nDescriptor = -1;
 };
 
 } // namespace
@@ -202,7 +114,7 @@ HRESULT OpenFileStream(const char *path, FileStreamMode mode, IStream **stream) 
     default:
         return STG_E_INVALIDFLAG;
     }
-    SharedFile *file = new (std::nothrow) SharedFile;
+    DescriptorFile *file = new (std::nothrow) DescriptorFile;
     if (file == nullptr)
         return E_OUTOFMEMORY;
     do {
@@ -215,7 +127,8 @@ HRESULT OpenFileStream(const char *path, FileStreamMode mode, IStream **stream) 
     }
     struct stat status;
     if (fstat(file->m_nDescriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-        fcntl(file->m_nDescriptor, F_SETFL, fcntl(file->m_nDescriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        fcntl(file->m_nDescriptor, F_SETFL, fcntl(file->m_nDescriptor, F_GETFL) & ~O_NONBLOCK) !=
+            0) {
         delete file;
         return STG_E_INVALIDNAME;
     }

@@ -2,7 +2,7 @@
 // own position, freed with the last of them. Stat reports the size and read-write access.
 #include "platform/streams.h"
 
-#include "platform/posix/StreamBase.h"
+#include "platform/StreamBase.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +48,7 @@ struct SharedBlock {
 
 class MemoryStream : public StreamBase {
 public:
-    explicit MemoryStream(SharedBlock *block) : m_pBlock(block) {}
+    explicit MemoryStream(SharedBlock *block) : StreamBase(STGM_READWRITE), m_pBlock(block) {}
 
     HRESULT STDMETHODCALLTYPE Read(void *buffer, ULONG count, ULONG *read) override {
         if (read != nullptr)
@@ -84,45 +84,23 @@ public:
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin,
-                                   ULARGE_INTEGER *reached) override {
-        uint64 target = 0;
-        if (!SeekTarget(m_nPosition, m_pBlock->m_nSize, move, origin, &target))
-            return STG_E_INVALIDFUNCTION;
-        m_nPosition = target;
-        if (reached != nullptr)
-            reached->QuadPart = target;
-        return S_OK;
-    }
-
     HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER size) override {
         if (size.QuadPart > kLargestSize)
             return STG_E_MEDIUMFULL;
         return m_pBlock->Resize(size.QuadPart) ? S_OK : E_OUTOFMEMORY;
     }
 
-    HRESULT STDMETHODCALLTYPE Stat(STATSTG *statistics, DWORD) override {
-        if (statistics == nullptr)
-            return STG_E_INVALIDPOINTER;
-        *statistics = STATSTG();
-        statistics->type = STGTY_STREAM;
-        statistics->cbSize.QuadPart = m_pBlock->m_nSize;
-        statistics->grfMode = STGM_READWRITE;
-        return S_OK;
+protected:
+    bool Size(uint64 *size) override {
+        *size = m_pBlock->m_nSize;
+        return true;
     }
 
-    HRESULT STDMETHODCALLTYPE Clone(IStream **clone) override {
-        if (clone == nullptr)
-            return STG_E_INVALIDPOINTER;
+    StreamBase *NewClone() override {
         MemoryStream *copy = new (std::nothrow) MemoryStream(m_pBlock);
-        if (copy == nullptr) {
-            *clone = nullptr;
-            return E_OUTOFMEMORY;
-        }
-        ++m_pBlock->m_nUsers;
-        copy->m_nPosition = m_nPosition;
-        *clone = copy;
-        return S_OK;
+        if (copy != nullptr)
+            ++m_pBlock->m_nUsers;
+        return copy;
     }
 
 private:
@@ -132,7 +110,6 @@ private:
     }
 
     SharedBlock *m_pBlock;
-    uint64 m_nPosition = 0;
 };
 
 } // namespace
@@ -151,24 +128,6 @@ HRESULT CreateMemoryStream(IStream **stream) {
     }
     *stream = created;
     return S_OK;
-}
-
-HRESULT CreateMemoryStreamOn(const void *data, uint32 size, IStream **stream) {
-    if (data == nullptr && size > 0)
-        return E_POINTER;
-    HRESULT result = CreateMemoryStream(stream);
-    if (FAILED(result) || size == 0)
-        return result;
-    result = (*stream)->Write(data, size, nullptr);
-    LARGE_INTEGER start;
-    start.QuadPart = 0;
-    if (SUCCEEDED(result))
-        result = (*stream)->Seek(start, STREAM_SEEK_SET, nullptr);
-    if (FAILED(result)) {
-        (*stream)->Release();
-        *stream = nullptr;
-    }
-    return result;
 }
 
 } // namespace platform

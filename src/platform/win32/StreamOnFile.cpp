@@ -1,6 +1,8 @@
-// The Windows file stream: a file handle read and written at the stream's own position (each
-// transfer names its offset), so that clones share the file and keep positions of their own.
+// The Windows file stream: a file handle under the shared file stream, read and written at the
+// stream's own position (each transfer names its offset), and its opening.
 #include "platform/streams.h"
+
+#include "platform/FileStream.h"
 
 #include <new>
 
@@ -10,16 +12,6 @@ namespace {
 
 // One ReadFile or WriteFile moves at most this much, so a count always fits a DWORD.
 const DWORD kMaxTransfer = 1u << 30;
-
-struct SharedFile {
-    HANDLE m_hFile = INVALID_HANDLE_VALUE;
-    ULONG m_nUsers = 1;
-
-    ~SharedFile() {
-        if (m_hFile != INVALID_HANDLE_VALUE)
-            CloseHandle(m_hFile);
-    }
-};
 
 HRESULT ResultOfError(DWORD error, HRESULT otherwise) {
     switch (error) {
@@ -59,214 +51,55 @@ OVERLAPPED At(uint64 offset) {
     return where;
 }
 
-class FileStream : public IStream {
+// A file handle read and written with ReadFile and WriteFile at offsets of their own.
+class HandleFile : public SharedFile {
 public:
-    FileStream(SharedFile *file, DWORD mode) : m_pFile(file), m_nMode(mode) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **object) override {
-        if (object == nullptr)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ISequentialStream) ||
-            IsEqualIID(riid, IID_IStream)) {
-            *object = static_cast<IStream *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+    ~HandleFile() override {
+        if (m_hFile != INVALID_HANDLE_VALUE)
+            CloseHandle(m_hFile);
     }
 
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nReferences; }
-
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --m_nReferences;
-        if (left == 0)
-            delete this;
-        return left;
+    bool ReadAt(uint64 offset, void *buffer, ULONG count, ULONG *got) override {
+        OVERLAPPED where = At(offset);
+        DWORD moved = 0;
+        if (!ReadFile(m_hFile, buffer, count < kMaxTransfer ? count : kMaxTransfer, &moved,
+                      &where)) {
+            if (GetLastError() != ERROR_HANDLE_EOF)
+                return false;
+            moved = 0;
+        }
+        *got = moved;
+        return true;
     }
 
-    HRESULT STDMETHODCALLTYPE Read(void *buffer, ULONG count, ULONG *read) override {
-        if (read != nullptr)
-            *read = 0;
-        if (buffer == nullptr && count > 0)
-            return STG_E_INVALIDPOINTER;
-        ULONG total = 0;
-        while (total < count) {
-            const DWORD want = count - total < kMaxTransfer ? count - total : kMaxTransfer;
-            OVERLAPPED where = At(m_nPosition + total);
-            DWORD got = 0;
-            if (!ReadFile(m_pFile->m_hFile, static_cast<char *>(buffer) + total, want, &got,
-                          &where)) {
-                if (GetLastError() == ERROR_HANDLE_EOF)
-                    break;
-                return STG_E_READFAULT;
-            }
-            if (got == 0)
-                break;
-            total += got;
-        }
-        m_nPosition += total;
-        if (read != nullptr)
-            *read = total;
-        return total < count ? S_FALSE : S_OK;
-    }
-
-    HRESULT STDMETHODCALLTYPE Write(const void *buffer, ULONG count, ULONG *written) override {
-        if (written != nullptr)
-            *written = 0;
-        if (count > 0 && buffer == nullptr)
-            return STG_E_INVALIDPOINTER;
-        if ((m_nMode & 0x3) == STGM_READ)
-            return STG_E_ACCESSDENIED;
-        ULONG total = 0;
-        HRESULT result = S_OK;
-        while (total < count) {
-            const DWORD want = count - total < kMaxTransfer ? count - total : kMaxTransfer;
-            OVERLAPPED where = At(m_nPosition + total);
-            DWORD put = 0;
-            if (!WriteFile(m_pFile->m_hFile, static_cast<const char *>(buffer) + total, want, &put,
-                           &where)) {
-                result = ResultOfError(GetLastError(), STG_E_WRITEFAULT);
-                break;
-            }
-            if (put == 0) {
-                result = STG_E_WRITEFAULT;
-                break;
-            }
-            total += put;
-        }
-        m_nPosition += total;
-        if (written != nullptr)
-            *written = total;
-        return result;
-    }
-
-    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin,
-                                   ULARGE_INTEGER *reached) override {
-        int64 base = 0;
-        switch (origin) {
-        case STREAM_SEEK_SET:
-            break;
-        case STREAM_SEEK_CUR:
-            base = static_cast<int64>(m_nPosition);
-            break;
-        case STREAM_SEEK_END: {
-            uint64 size = 0;
-            if (!Size(&size))
-                return STG_E_SEEKERROR;
-            base = static_cast<int64>(size);
-            break;
-        }
-        default:
-            return STG_E_INVALIDFUNCTION;
-        }
-        const int64 offset = move.QuadPart;
-        if ((offset < 0 && base + offset < 0) || (offset > 0 && base > INT64_MAX - offset))
-            return STG_E_INVALIDFUNCTION;
-        m_nPosition = static_cast<uint64>(base + offset);
-        if (reached != nullptr)
-            reached->QuadPart = m_nPosition;
+    HRESULT WriteAt(uint64 offset, const void *buffer, ULONG count, ULONG *put) override {
+        OVERLAPPED where = At(offset);
+        DWORD moved = 0;
+        if (!WriteFile(m_hFile, buffer, count < kMaxTransfer ? count : kMaxTransfer, &moved,
+                       &where))
+            return ResultOfError(GetLastError(), STG_E_WRITEFAULT);
+        *put = moved;
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER size) override {
-        if ((m_nMode & 0x3) == STGM_READ)
-            return STG_E_ACCESSDENIED;
-        if (size.QuadPart > static_cast<uint64>(INT64_MAX))
-            return STG_E_MEDIUMFULL;
+    HRESULT Truncate(uint64 size) override {
         // The handle's own file pointer is used for nothing else, so moving it is harmless.
         LARGE_INTEGER end;
-        end.QuadPart = static_cast<LONGLONG>(size.QuadPart);
-        if (!SetFilePointerEx(m_pFile->m_hFile, end, nullptr, FILE_BEGIN) ||
-            !SetEndOfFile(m_pFile->m_hFile))
+        end.QuadPart = static_cast<LONGLONG>(size);
+        if (!SetFilePointerEx(m_hFile, end, nullptr, FILE_BEGIN) || !SetEndOfFile(m_hFile))
             return ResultOfError(GetLastError(), STG_E_WRITEFAULT);
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE CopyTo(IStream *target, ULARGE_INTEGER count, ULARGE_INTEGER *read,
-                                     ULARGE_INTEGER *written) override {
-        if (target == nullptr)
-            return STG_E_INVALIDPOINTER;
-        uint8 piece[4096];
-        uint64 totalRead = 0;
-        uint64 totalWritten = 0;
-        HRESULT result = S_OK;
-        while (totalRead < count.QuadPart) {
-            const uint64 left = count.QuadPart - totalRead;
-            const ULONG want = left < sizeof piece ? static_cast<ULONG>(left) : sizeof piece;
-            ULONG got = 0;
-            result = Read(piece, want, &got);
-            if (FAILED(result) || got == 0)
-                break;
-            totalRead += got;
-            ULONG put = 0;
-            result = target->Write(piece, got, &put);
-            totalWritten += put;
-            if (FAILED(result) || put < got)
-                break;
-        }
-        if (read != nullptr)
-            read->QuadPart = totalRead;
-        if (written != nullptr)
-            written->QuadPart = totalWritten;
-        return FAILED(result) ? result : S_OK;
-    }
-
-    // Direct mode: nothing to commit or revert, no regions to lock.
-    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Revert() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
-        return STG_E_INVALIDFUNCTION;
-    }
-    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
-        return STG_E_INVALIDFUNCTION;
-    }
-
-    HRESULT STDMETHODCALLTYPE Stat(STATSTG *statistics, DWORD) override {
-        if (statistics == nullptr)
-            return STG_E_INVALIDPOINTER;
-        uint64 size = 0;
-        if (!Size(&size))
-            return STG_E_ACCESSDENIED;
-        *statistics = STATSTG();
-        statistics->type = STGTY_STREAM;
-        statistics->cbSize.QuadPart = size;
-        statistics->grfMode = m_nMode;
-        return S_OK;
-    }
-
-    HRESULT STDMETHODCALLTYPE Clone(IStream **clone) override {
-        if (clone == nullptr)
-            return STG_E_INVALIDPOINTER;
-        FileStream *copy = new (std::nothrow) FileStream(m_pFile, m_nMode);
-        if (copy == nullptr) {
-            *clone = nullptr;
-            return E_OUTOFMEMORY;
-        }
-        ++m_pFile->m_nUsers;
-        copy->m_nPosition = m_nPosition;
-        *clone = copy;
-        return S_OK;
-    }
-
-private:
-    virtual ~FileStream() {
-        if (--m_pFile->m_nUsers == 0)
-            delete m_pFile;
-    }
-
-    bool Size(uint64 *size) {
+    bool Size(uint64 *size) override {
         LARGE_INTEGER bytes;
-        if (!GetFileSizeEx(m_pFile->m_hFile, &bytes))
+        if (!GetFileSizeEx(m_hFile, &bytes))
             return false;
         *size = static_cast<uint64>(bytes.QuadPart);
         return true;
     }
 
-    ULONG m_nReferences = 1;
-    SharedFile *m_pFile;
-    DWORD m_nMode;
-    uint64 m_nPosition = 0;
+    HANDLE m_hFile = INVALID_HANDLE_VALUE;
 };
 
 } // namespace
@@ -293,7 +126,7 @@ HRESULT OpenFileStream(const char *path, FileStreamMode mode, IStream **stream) 
     default:
         return STG_E_INVALIDFLAG;
     }
-    SharedFile *file = new (std::nothrow) SharedFile;
+    HandleFile *file = new (std::nothrow) HandleFile;
     if (file == nullptr)
         return E_OUTOFMEMORY;
     file->m_hFile = CreateFileA(path, access, FILE_SHARE_READ, nullptr, disposition,

@@ -1,5 +1,5 @@
-// The shared part of the POSIX streams.
-#include "platform/posix/StreamBase.h"
+// The part every stream of the platform shares.
+#include "platform/StreamBase.h"
 
 #include <cstdint>
 
@@ -8,7 +8,8 @@ namespace platform {
 HRESULT StreamBase::QueryInterface(REFIID riid, void **object) {
     if (object == nullptr)
         return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream) {
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ISequentialStream) ||
+        IsEqualIID(riid, IID_IStream)) {
         *object = static_cast<IStream *>(this);
         AddRef();
         return S_OK;
@@ -73,27 +74,57 @@ HRESULT StreamBase::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) {
     return STG_E_INVALIDFUNCTION;
 }
 
-bool StreamBase::SeekTarget(uint64 position, uint64 size, LARGE_INTEGER move, DWORD origin,
-                            uint64 *target) {
+HRESULT StreamBase::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER *reached) {
     int64 base = 0;
     switch (origin) {
     case STREAM_SEEK_SET:
-        base = 0;
         break;
     case STREAM_SEEK_CUR:
-        base = static_cast<int64>(position);
+        base = static_cast<int64>(m_nPosition);
         break;
-    case STREAM_SEEK_END:
+    case STREAM_SEEK_END: {
+        uint64 size = 0;
+        if (!Size(&size))
+            return STG_E_SEEKERROR;
         base = static_cast<int64>(size);
         break;
+    }
     default:
-        return false;
+        return STG_E_INVALIDFUNCTION;
     }
     const int64 offset = move.QuadPart;
     if ((offset < 0 && base + offset < 0) || (offset > 0 && base > INT64_MAX - offset))
-        return false;
-    *target = static_cast<uint64>(base + offset);
-    return true;
+        return STG_E_INVALIDFUNCTION;
+    m_nPosition = static_cast<uint64>(base + offset);
+    if (reached != nullptr)
+        reached->QuadPart = m_nPosition;
+    return S_OK;
+}
+
+HRESULT StreamBase::Stat(STATSTG *statistics, DWORD) {
+    if (statistics == nullptr)
+        return STG_E_INVALIDPOINTER;
+    uint64 size = 0;
+    if (!Size(&size))
+        return STG_E_ACCESSDENIED;
+    *statistics = STATSTG();
+    statistics->type = STGTY_STREAM;
+    statistics->cbSize.QuadPart = size;
+    statistics->grfMode = m_nMode;
+    return S_OK;
+}
+
+HRESULT StreamBase::Clone(IStream **clone) {
+    if (clone == nullptr)
+        return STG_E_INVALIDPOINTER;
+    StreamBase *copy = NewClone();
+    if (copy == nullptr) {
+        *clone = nullptr;
+        return E_OUTOFMEMORY;
+    }
+    copy->m_nPosition = m_nPosition;
+    *clone = copy;
+    return S_OK;
 }
 
 } // namespace platform
