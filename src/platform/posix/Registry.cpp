@@ -138,23 +138,6 @@ int32 RemoveKey(HiveKey &key, const std::vector<std::string> &path, bool leafOnl
 
 } // namespace
 
-RegistryKey::RegistryKey(RegistryKey &&other) noexcept : m_pImpl(other.m_pImpl) {
-    other.m_pImpl = nullptr;
-}
-
-RegistryKey &RegistryKey::operator=(RegistryKey &&other) noexcept {
-    if (this != &other) {
-        Close();
-        m_pImpl = other.m_pImpl;
-        other.m_pImpl = nullptr;
-    }
-    return *this;
-}
-
-RegistryKey::~RegistryKey() {
-    Close();
-}
-
 RegistryKey RegistryKey::Root(RegistryRoot root) {
     Impl *impl = new (std::nothrow) Impl;
     if (impl != nullptr) {
@@ -239,23 +222,6 @@ int32 RegistryKey::Open(const RegistryKey &parent, const char *path, uint32 acce
     });
 }
 
-int32 RegistryKey::SetString(const char *name, const char *value) {
-    if (value == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    size_t length = 0;
-    while (value[length] != '\0')
-        ++length;
-    if (length >= kMaxValueBytes)
-        return ERROR_INVALID_PARAMETER;
-    return SetValue(name, kRegistryString, value, static_cast<uint32>(length + 1));
-}
-
-int32 RegistryKey::SetDword(const char *name, uint32 value) {
-    const uint8 bytes[4] = {static_cast<uint8>(value), static_cast<uint8>(value >> 8),
-                            static_cast<uint8>(value >> 16), static_cast<uint8>(value >> 24)};
-    return SetValue(name, kRegistryDword, bytes, 4);
-}
-
 int32 RegistryKey::SetValue(const char *name, uint32 type, const void *data, uint32 size) {
     if (!ValidValueName(name) || size > kMaxValueBytes || (data == nullptr && size != 0))
         return ERROR_INVALID_PARAMETER;
@@ -278,22 +244,6 @@ int32 RegistryKey::QueryValue(const char *name, uint32 *type, std::string *data)
         *data = value->m_sData;
         return ERROR_SUCCESS;
     });
-}
-
-int32 RegistryKey::QueryString(const char *name, std::string *value) const {
-    if (value == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    uint32 type = 0;
-    const int32 result = QueryValue(name, &type, value);
-    if (result != ERROR_SUCCESS)
-        return result;
-    if (type != kRegistryString && type != kRegistryExpandString) {
-        value->clear();
-        return ERROR_INVALID_DATA;
-    }
-    if (!value->empty() && value->back() == '\0')
-        value->pop_back();
-    return ERROR_SUCCESS;
 }
 
 int32 RegistryKey::QueryDword(const char *name, uint32 *value) const {

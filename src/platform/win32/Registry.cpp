@@ -46,24 +46,35 @@ bool IsEmpty(const char *text) {
     return text == nullptr || text[0] == '\0';
 }
 
-} // namespace
-
-RegistryKey::RegistryKey(RegistryKey &&other) noexcept : m_pImpl(other.m_pImpl) {
-    other.m_pImpl = nullptr;
-}
-
-RegistryKey &RegistryKey::operator=(RegistryKey &&other) noexcept {
-    if (this != &other) {
-        Close();
-        m_pImpl = other.m_pImpl;
-        other.m_pImpl = nullptr;
+// A new handle on a key below parent that open (RegCreateKeyExA or RegOpenKeyExA) fills in.
+template <typename OpenWith>
+int32 OpenBelow(const RegistryKey::Impl *parent, RegistryKey::Impl **opened, OpenWith open) {
+    if (parent == nullptr)
+        return ERROR_INVALID_HANDLE;
+    RegistryKey::Impl *impl = new (std::nothrow) RegistryKey::Impl;
+    if (impl == nullptr)
+        return ERROR_OUTOFMEMORY;
+    const LONG result = open(parent->m_hKey, &impl->m_hKey);
+    if (result != ERROR_SUCCESS) {
+        delete impl;
+        return result;
     }
-    return *this;
+    *opened = impl;
+    return ERROR_SUCCESS;
 }
 
-RegistryKey::~RegistryKey() {
-    Close();
+// Deletes the key at path below key with remove (RegDeleteKeyA or RegDeleteTreeA).
+int32 DeleteBelow(const RegistryKey::Impl *key, const char *path,
+                  LONG(WINAPI *remove)(HKEY, LPCSTR)) {
+    if (key == nullptr)
+        return ERROR_INVALID_HANDLE;
+    // An empty path would name this key, or empty it, instead of deleting a key below it.
+    if (IsEmpty(path))
+        return ERROR_INVALID_PARAMETER;
+    return remove(key->m_hKey, path);
 }
+
+} // namespace
 
 RegistryKey RegistryKey::Root(RegistryRoot root) {
     Impl *impl = new (std::nothrow) Impl;
@@ -83,54 +94,17 @@ void RegistryKey::Close() {
 
 int32 RegistryKey::Create(const RegistryKey &parent, const char *path, uint32 access) {
     Close();
-    if (parent.m_pImpl == nullptr)
-        return ERROR_INVALID_HANDLE;
-    Impl *impl = new (std::nothrow) Impl;
-    if (impl == nullptr)
-        return ERROR_OUTOFMEMORY;
-    const LONG result =
-        RegCreateKeyExA(parent.m_pImpl->m_hKey, PathOrSelf(path), 0, nullptr,
-                        REG_OPTION_NON_VOLATILE, Access(access), nullptr, &impl->m_hKey, nullptr);
-    if (result != ERROR_SUCCESS) {
-        delete impl;
-        return result;
-    }
-    m_pImpl = impl;
-    return ERROR_SUCCESS;
+    return OpenBelow(parent.m_pImpl, &m_pImpl, [&](HKEY below, HKEY *key) {
+        return RegCreateKeyExA(below, PathOrSelf(path), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                               Access(access), nullptr, key, nullptr);
+    });
 }
 
 int32 RegistryKey::Open(const RegistryKey &parent, const char *path, uint32 access) {
     Close();
-    if (parent.m_pImpl == nullptr)
-        return ERROR_INVALID_HANDLE;
-    Impl *impl = new (std::nothrow) Impl;
-    if (impl == nullptr)
-        return ERROR_OUTOFMEMORY;
-    const LONG result =
-        RegOpenKeyExA(parent.m_pImpl->m_hKey, PathOrSelf(path), 0, Access(access), &impl->m_hKey);
-    if (result != ERROR_SUCCESS) {
-        delete impl;
-        return result;
-    }
-    m_pImpl = impl;
-    return ERROR_SUCCESS;
-}
-
-int32 RegistryKey::SetString(const char *name, const char *value) {
-    if (value == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    size_t length = 0;
-    while (value[length] != '\0')
-        ++length;
-    if (length >= 0xFFFFFFFFu)
-        return ERROR_INVALID_PARAMETER;
-    return SetValue(name, kRegistryString, value, static_cast<uint32>(length + 1));
-}
-
-int32 RegistryKey::SetDword(const char *name, uint32 value) {
-    const uint8 bytes[4] = {static_cast<uint8>(value), static_cast<uint8>(value >> 8),
-                            static_cast<uint8>(value >> 16), static_cast<uint8>(value >> 24)};
-    return SetValue(name, kRegistryDword, bytes, 4);
+    return OpenBelow(parent.m_pImpl, &m_pImpl, [&](HKEY below, HKEY *key) {
+        return RegOpenKeyExA(below, PathOrSelf(path), 0, Access(access), key);
+    });
 }
 
 int32 RegistryKey::SetValue(const char *name, uint32 type, const void *data, uint32 size) {
@@ -175,22 +149,6 @@ int32 RegistryKey::QueryValue(const char *name, uint32 *type, std::string *data)
     }
 }
 
-int32 RegistryKey::QueryString(const char *name, std::string *value) const {
-    if (value == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    uint32 type = 0;
-    const int32 result = QueryValue(name, &type, value);
-    if (result != ERROR_SUCCESS)
-        return result;
-    if (type != kRegistryString && type != kRegistryExpandString) {
-        value->clear();
-        return ERROR_INVALID_DATA;
-    }
-    if (!value->empty() && value->back() == '\0')
-        value->pop_back();
-    return ERROR_SUCCESS;
-}
-
 int32 RegistryKey::QueryDword(const char *name, uint32 *value) const {
     if (value == nullptr)
         return ERROR_INVALID_PARAMETER;
@@ -219,20 +177,11 @@ int32 RegistryKey::DeleteValue(const char *name) {
 
 // The system refuses to delete a key that still has subkeys (ERROR_ACCESS_DENIED).
 int32 RegistryKey::DeleteSubKey(const char *path) {
-    if (m_pImpl == nullptr)
-        return ERROR_INVALID_HANDLE;
-    if (IsEmpty(path))
-        return ERROR_INVALID_PARAMETER;
-    return RegDeleteKeyA(m_pImpl->m_hKey, path);
+    return DeleteBelow(m_pImpl, path, RegDeleteKeyA);
 }
 
 int32 RegistryKey::DeleteTree(const char *path) {
-    if (m_pImpl == nullptr)
-        return ERROR_INVALID_HANDLE;
-    // An empty path would empty this key instead of deleting a key below it.
-    if (IsEmpty(path))
-        return ERROR_INVALID_PARAMETER;
-    return RegDeleteTreeA(m_pImpl->m_hKey, path);
+    return DeleteBelow(m_pImpl, path, RegDeleteTreeA);
 }
 
 int32 RegistryKey::EnumKey(uint32 index, std::string *name) const {
