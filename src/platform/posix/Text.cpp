@@ -3,6 +3,8 @@
 // leaves undefined converted as Windows converts them), and character classes through
 // the C.UTF-8 locale's wide-character tables.
 #include "platform/text.h"
+
+#include "platform/AnsiCharacters.h"
 #include "platform/texttesting.h"
 
 #include <atomic>
@@ -251,23 +253,6 @@ char16_t WideUpper(char16_t unit) {
     return upper <= 0xFFFF ? static_cast<char16_t>(upper) : unit;
 }
 
-// Bytes of the character starting at text in a UTF-8 code page; 1 for a byte that starts no
-// complete sequence.
-size_t Utf8CharLength(const uint8 *text) {
-    size_t length = 1;
-    if (text[0] >= 0xC2 && text[0] <= 0xDF)
-        length = 2;
-    else if (text[0] >= 0xE0 && text[0] <= 0xEF)
-        length = 3;
-    else if (text[0] >= 0xF0 && text[0] <= 0xF4)
-        length = 4;
-    for (size_t i = 1; i < length; ++i) {
-        if ((text[i] & 0xC0) != 0x80)
-            return 1;
-    }
-    return length;
-}
-
 } // namespace
 
 void SetAnsiCodePageForTesting(uint32 codePage) {
@@ -383,16 +368,9 @@ BOOL IsAlphaNumericChar(int32 ch) {
 void UpperCaseAnsi(char *text) {
     if (text == nullptr)
         return;
-    const bool utf8 = AnsiCodePage() == kCodePageUtf8;
-    uint8 *p = reinterpret_cast<uint8 *>(text);
-    while (*p != 0) {
-        if (!utf8 && IsLeadByte(*p)) {
-            p += p[1] != 0 ? 2 : 1;
-            continue;
-        }
-        const size_t length = utf8 ? Utf8CharLength(p) : 1;
+    ForEachSingleCharacter(text, AnsiCodePage() == kCodePageUtf8, [](char *p, size_t length) {
         char16_t unit = 0;
-        if (AnsiCharToUnit(reinterpret_cast<char *>(p), length, &unit)) {
+        if (AnsiCharToUnit(p, length, &unit)) {
             const char16_t upper = WideUpper(unit);
             char bytes[4];
             size_t upperLength = 0;
@@ -400,8 +378,7 @@ void UpperCaseAnsi(char *text) {
                 upperLength == length)
                 std::memcpy(p, bytes, length);
         }
-        p += length;
-    }
+    });
 }
 
 BOOL MultiByteEqual(const char *a, const char *b) {

@@ -5,6 +5,8 @@
 #include "platform/text.h"
 #include "platform/texttesting.h"
 
+#include "platform/AnsiCharacters.h"
+
 #include <atomic>
 #include <cstring>
 #include <mbstring.h>
@@ -70,23 +72,6 @@ void UpperCharInCodePage(uint32 codePage, char *bytes, int length) {
     char upperBytes[4];
     if (upper != units[0] && FromWide(codePage, &upper, 1, upperBytes, 4) == length)
         std::memcpy(bytes, upperBytes, static_cast<size_t>(length));
-}
-
-// Bytes of the character starting at text in a UTF-8 code page; 1 for a byte that starts no
-// complete sequence.
-int Utf8CharLength(const uint8 *text) {
-    int length = 1;
-    if (text[0] >= 0xC2 && text[0] <= 0xDF)
-        length = 2;
-    else if (text[0] >= 0xE0 && text[0] <= 0xEF)
-        length = 3;
-    else if (text[0] >= 0xF0 && text[0] <= 0xF4)
-        length = 4;
-    for (int i = 1; i < length; ++i) {
-        if ((text[i] & 0xC0) != 0x80)
-            return 1;
-    }
-    return length;
 }
 
 // The system's calls count in int; longer texts are refused rather than cut.
@@ -220,16 +205,9 @@ void UpperCaseAnsi(char *text) {
         return;
     }
     const uint32 codePage = AnsiCodePage();
-    uint8 *p = reinterpret_cast<uint8 *>(text);
-    while (*p != 0) {
-        if (codePage != kCodePageUtf8 && IsLeadByte(*p)) {
-            p += p[1] != 0 ? 2 : 1;
-            continue;
-        }
-        const int length = codePage == kCodePageUtf8 ? Utf8CharLength(p) : 1;
-        UpperCharInCodePage(codePage, reinterpret_cast<char *>(p), length);
-        p += length;
-    }
+    ForEachSingleCharacter(text, codePage == kCodePageUtf8, [codePage](char *p, size_t length) {
+        UpperCharInCodePage(codePage, p, static_cast<int>(length));
+    });
 }
 
 BOOL MultiByteEqual(const char *a, const char *b) {
