@@ -24,6 +24,12 @@ const uint32 kShareMask = 0x70;
 
 const char kContentsName[] = "CONTENTS";
 
+// Transfers of this many bytes or more skip the areas (a compressed section reads ahead 32 KB
+// at a time); smaller ones keep the buffered behaviour byte for byte.
+const std::streamsize kDirectTransfer = 32768;
+// The most one IStream call of a large transfer moves: ULONG counts, kept well below 2^31.
+const std::streamsize kLargeTransfer = 0x40000000;
+
 HRESULT ConvertName(const char *name, std::u16string *wide) {
     if (name == nullptr)
         return STG_E_INVALIDNAME;
@@ -290,6 +296,60 @@ HRESULT costreambuf::FlushBuffers() {
         setg(m_pGetBuffer.get(), m_pGetBuffer.get(), m_pGetBuffer.get());
     }
     return result;
+}
+
+std::streamsize costreambuf::xsgetn(char *buffer, std::streamsize count) {
+    std::streamsize done = 0;
+    const std::streamsize buffered = egptr() - gptr();
+    if (buffered > 0 && count > 0) {
+        done = buffered < count ? buffered : count;
+        std::memcpy(buffer, gptr(), static_cast<size_t>(done));
+        gbump(static_cast<int>(done));
+    }
+    const std::streamsize rest = count - done;
+    if (rest < kDirectTransfer || m_pStream == nullptr)
+        return done + std::streambuf::xsgetn(buffer + done, rest);
+    // The get area is empty now: after pending output has gone, the IStream stands at the
+    // logical position and the caller's buffer can be filled straight from it.
+    if (FAILED(FlushBuffers()))
+        return done;
+    while (done < count) {
+        const std::streamsize want = count - done < kLargeTransfer ? count - done : kLargeTransfer;
+        ULONG got = 0;
+        const HRESULT result = m_pStream->Read(buffer + done, static_cast<ULONG>(want), &got);
+        if (FAILED(result) || got == 0 || got > static_cast<ULONG>(want))
+            break;
+        done += got;
+    }
+    return done;
+}
+
+std::streamsize costreambuf::xsputn(const char *buffer, std::streamsize count) {
+    if (count < kDirectTransfer || m_pStream == nullptr)
+        return std::streambuf::xsputn(buffer, count);
+    // Pending output goes first, so the bytes reach the IStream in order.
+    if (FAILED(FlushBuffers()))
+        return 0;
+    if (m_bAppend) {
+        LARGE_INTEGER zero;
+        zero.QuadPart = 0;
+        if (FAILED(m_pStream->Seek(zero, STREAM_SEEK_END, nullptr)))
+            return 0;
+    }
+    std::streamsize done = 0;
+    while (done < count) {
+        const std::streamsize want = count - done < kLargeTransfer ? count - done : kLargeTransfer;
+        ULONG written = 0;
+        const HRESULT result =
+            m_pStream->Write(buffer + done, static_cast<ULONG>(want), &written);
+        if (written > static_cast<ULONG>(want))
+            written = static_cast<ULONG>(want);
+        done += written;
+        // A short write that claims success fails too: the rest was not delivered.
+        if (FAILED(result) || written < static_cast<ULONG>(want))
+            break;
+    }
+    return done;
 }
 
 HRESULT costreambuf::SeekStream(int32 position, int32 way, uint32 *result, int32 which) {

@@ -49,6 +49,10 @@ protected:
     int_type underflow() override;
     int_type overflow(int_type ch) override;
     int sync() override;
+    // Transfers of 32 KB and more go between the caller's buffer and the IStream in one call
+    // each, not 512 bytes at a time; smaller ones go through the areas.
+    std::streamsize xsgetn(char *buffer, std::streamsize count) override;
+    std::streamsize xsputn(const char *buffer, std::streamsize count) override;
     pos_type seekoff(off_type offset, std::ios_base::seekdir way,
                      std::ios_base::openmode which) override;
     pos_type seekpos(pos_type position, std::ios_base::openmode which) override;

@@ -104,6 +104,56 @@ TEST(costream, AWriteOverflowingThePutAreaGoesOutWithTheOverflowingByte) {
     EXPECT_EQ(bytes, stream.Contents());
 }
 
+// Large blocks go to and from the IStream in one call, after what the areas hold, so that a
+// large body costs one stream call and the bytes keep their order.
+TEST(costream, ALargeWriteGoesOutInOneCallAfterThePendingOutput) {
+    NiceMock<MockStream> stream;
+    {
+        InSequence order;
+        EXPECT_CALL(stream, Write(_, 3, _));
+        EXPECT_CALL(stream, Write(_, 65536, _));
+    }
+    costream com(&stream);
+    const std::string bytes = Numbered(65536);
+    com.write("abc", 3);
+    com.write(bytes.data(), 65536);
+    com.flush();
+    EXPECT_TRUE(com.good());
+    EXPECT_EQ("abc" + bytes, stream.Contents());
+}
+
+TEST(costream, ALargeReadTakesTheGetAreaThenTheRestInOneCall) {
+    const std::string bytes = Numbered(70000);
+    NiceMock<MockStream> stream(bytes);
+    {
+        InSequence order;
+        EXPECT_CALL(stream, Read(_, 512, _));
+        EXPECT_CALL(stream, Read(_, 65536 - 509, _));
+    }
+    costream com(&stream);
+    char first[3];
+    com.read(first, 3);
+    std::string large(65536, '\0');
+    com.read(&large[0], 65536);
+    EXPECT_EQ(bytes.substr(0, 3), std::string(first, 3));
+    EXPECT_EQ(bytes.substr(3, 65536), large);
+    EXPECT_EQ(65539u, stream.Position());
+}
+
+TEST(costream, ALargeWriteThatTheStreamCutsShortFailsThePut) {
+    NiceMock<MockStream> stream;
+    IStream *real = stream.m_pReal;
+    EXPECT_CALL(stream, Write(_, 65536, _))
+        .WillOnce(Invoke([real](const void *bytes, ULONG, ULONG *written) {
+            return real->Write(bytes, 100, written);
+        }));
+    costream com(&stream);
+    const std::string bytes = Numbered(65536);
+    com.write(bytes.data(), 65536);
+    EXPECT_TRUE(com.bad());
+    EXPECT_EQ(bytes.substr(0, 100), stream.Contents());
+}
+
 TEST(costream, ReadingFirstWritesThePendingOutput) {
     NiceMock<MockStream> stream;
     {
