@@ -74,4 +74,14 @@ StreamBase *FileStream::NewClone() {
     return copy;
 }
 
+HRESULT HandOverFileStream(SharedFile *file, DWORD mode, IStream **stream) {
+    FileStream *created = new (std::nothrow) FileStream(file, mode);
+    if (created == nullptr) {
+        delete file;
+        return E_OUTOFMEMORY;
+    }
+    *stream = created;
+    return S_OK;
+}
+
 } // namespace platform

@@ -45,4 +45,8 @@ private:
     SharedFile *m_pFile;
 };
 
+// Wraps an opened file in a new stream for the caller: S_OK with *stream set, or E_OUTOFMEMORY
+// with the file closed.
+HRESULT HandOverFileStream(SharedFile *file, DWORD mode, IStream **stream);
+
 } // namespace platform

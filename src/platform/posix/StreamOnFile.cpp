@@ -132,13 +132,7 @@ HRESULT OpenFileStream(const char *path, FileStreamMode mode, IStream **stream) 
         delete file;
         return STG_E_INVALIDNAME;
     }
-    FileStream *created = new (std::nothrow) FileStream(file, access);
-    if (created == nullptr) {
-        delete file;
-        return E_OUTOFMEMORY;
-    }
-    *stream = created;
-    return S_OK;
+    return HandOverFileStream(file, access, stream);
 }
 
 } // namespace platform

@@ -265,15 +265,7 @@ uint32 AnsiCodePage() {
 }
 
 BOOL IsDbcsEnabled() {
-    switch (AnsiCodePage()) {
-    case 932:
-    case 936:
-    case 949:
-    case 950:
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return IsDoubleByteCodePage(AnsiCodePage()) ? TRUE : FALSE;
 }
 
 // Lead bytes are the code pages' published ranges; the conversions themselves are iconv's.

@@ -144,13 +144,7 @@ HRESULT OpenFileStream(const char *path, FileStreamMode mode, IStream **stream) 
         delete file;
         return STG_E_INVALIDNAME;
     }
-    FileStream *created = new (std::nothrow) FileStream(file, streamMode);
-    if (created == nullptr) {
-        delete file;
-        return E_OUTOFMEMORY;
-    }
-    *stream = created;
-    return S_OK;
+    return HandOverFileStream(file, streamMode, stream);
 }
 
 } // namespace platform

@@ -93,15 +93,7 @@ uint32 AnsiCodePage() {
 BOOL IsDbcsEnabled() {
     if (!IsChosenForTesting())
         return GetSystemMetrics(SM_DBCSENABLED) != 0 ? TRUE : FALSE;
-    switch (AnsiCodePage()) {
-    case 932:
-    case 936:
-    case 949:
-    case 950:
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return IsDoubleByteCodePage(AnsiCodePage()) ? TRUE : FALSE;
 }
 
 BOOL IsLeadByte(uint8 byte) {
