@@ -2,9 +2,7 @@
 // reference count that locks the module while anyone but the module holds the factory.
 #include "server/ClassFactory.h"
 
-#include "server/Module.h"
-
-CClassFactory::CClassFactory(CModule &module, Creator pfnCreate)
+CClassFactory::CClassFactory(ModuleLock &module, Creator pfnCreate)
     : m_module(module), m_pfnCreate(pfnCreate) {}
 
 HRESULT CClassFactory::QueryInterface(REFIID riid, void **ppvObject) {

@@ -4,17 +4,16 @@
 #pragma once
 
 #include "platform/com.h"
+#include "server/ModuleLock.h"
 
 #include <atomic>
-
-class CModule;
 
 class CClassFactory final : public IClassFactory {
 public:
     typedef HRESULT (*Creator)(IUnknown *pOuter, REFIID riid, void **ppv);
 
     // Starts with the module's reference.
-    CClassFactory(CModule &module, Creator pfnCreate);
+    CClassFactory(ModuleLock &module, Creator pfnCreate);
     CClassFactory(const CClassFactory &) = delete;
     CClassFactory &operator=(const CClassFactory &) = delete;
 
@@ -31,7 +30,7 @@ public:
 private:
     ~CClassFactory() = default;
 
-    CModule &m_module;
+    ModuleLock &m_module;
     Creator m_pfnCreate;
     std::atomic<ULONG> m_nRefs{1};
 };

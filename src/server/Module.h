@@ -5,6 +5,7 @@
 
 #include "platform/com.h"
 #include "platform/types.h"
+#include "server/ModuleLock.h"
 
 #include <atomic>
 #include <mutex>
@@ -18,16 +19,15 @@ struct ObjectMapEntry {
     int32 (*m_pfnObjectCount)();
 };
 
-class CModule {
+class CModule final : public ModuleLock {
 public:
     CModule(const ObjectMapEntry &entry, REFGUID libid);
     CModule(const CModule &) = delete;
     CModule &operator=(const CModule &) = delete;
     ~CModule();
 
-    void Lock();
-    // False, the count staying 0, when there is no lock to release.
-    bool Unlock();
+    void Lock() override;
+    bool Unlock() override;
     int32 LockCount() const { return m_nLockCount.load(); }
 
     // The class object through riid for the map's class, CLASS_E_CLASSNOTAVAILABLE for any
