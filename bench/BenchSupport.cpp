@@ -4,6 +4,7 @@
 
 #include "NelBuild.h"
 #include "platform/files.h"
+#include "record/RecordTags.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -12,11 +13,6 @@
 namespace bench {
 
 namespace {
-
-const uint32 kTagFileHeader = 2;
-const uint32 kTagEndOfFile = 3;
-const uint32 kTagStartCompression = 30;
-const uint32 kTagEndCompression = 31;
 
 const uint8 kSignature[] = {'N', 'E', 'L', 'T', 0xA3, 0xA3, 0x0D, 0x0A};
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "NelText.h"
+#include "filter/ContentTags.h"
 #include "platform/com.h"
 #include "platform/types.h"
 
@@ -13,9 +14,6 @@
 namespace bench {
 
 typedef std::vector<uint8> Bytes;
-
-const uint32 kTagText = 2201;
-const uint32 kTagPicture = 67;
 
 // Bytes that deflate about as drawing data does (to a third or so), the same every run.
 Bytes Filler(size_t count, uint32 seed);

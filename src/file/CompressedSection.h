@@ -9,9 +9,9 @@
 #include <memory>
 #include <zlib.h>
 
-// The text that opens a section which is not compressed at all.
+// The text that opens a section which is not compressed at all (format).
 constexpr char kPlainSectionText[] = "%%RQColourTable";
-constexpr uint32 kPlainSectionTextLength = 15;
+constexpr uint32 kPlainSectionTextLength = sizeof kPlainSectionText - 1;
 
 constexpr uint32 kSectionInputSize = 32768;
 

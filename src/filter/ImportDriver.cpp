@@ -6,14 +6,12 @@
 #include "filter/ProjectReader.h"
 #include "record/Importer.h"
 #include "record/NeltFileRecord.h"
+#include "record/RecordTags.h"
 
 #include <memory>
 #include <string>
 
 namespace {
-
-const uint32 kTagFileHeader = 2;
-const uint32 kTagEndOfFile = 3;
 
 // The output's file header record: who made the document, in the header's field layout.
 bool WriteHeader(CNelExport *exporter) {

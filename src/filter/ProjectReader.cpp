@@ -5,6 +5,7 @@
 
 #include "filter/AnsiText.h"
 #include "filter/Filter.h"
+#include "filter/StringNumbers.h"
 #include "filter/TocScanner.h"
 #include "platform/files.h"
 #include "platform/module.h"
@@ -21,9 +22,6 @@ const char16_t kProjectExtension[] = u".toc";
 const size_t kProjectExtensionLength = 4;
 const char kCompanionExtension[] = ".xml";
 
-const uint32 kTemplateFolderString = 513;
-const uint32 kTemplateFileString = 800;
-
 const char kTitleFormat[] = "TITLE \"%[^\"]\"\n";
 const char kNameFormat[] = "NAME \"%[^\"]\"\n";
 const char kCoverFormat[] = "COVERBMP %[^\n]\n";
@@ -37,9 +35,10 @@ const struct {
     const char16_t *key;
     uint32 text;
 } kCaptions[] = {
-    {u"#TXT_CDCOVER", 515},   {u"#TXT_CDINLAY", 516},    {u"#TXT_CDLABEL", 517},
-    {u"#TXT_CDBOOKLET", 518}, {u"#TXT_DVDCOVER", 519},   {u"#TXT_DVDINLAY", 520},
-    {u"#TXT_DVDLABEL", 521},  {u"#TXT_DVDBOOKLET", 522},
+    {u"#TXT_CDCOVER", kCdCoverString},   {u"#TXT_CDINLAY", kCdInlayString},
+    {u"#TXT_CDLABEL", kCdLabelString},   {u"#TXT_CDBOOKLET", kCdBookletString},
+    {u"#TXT_DVDCOVER", kDvdCoverString}, {u"#TXT_DVDINLAY", kDvdInlayString},
+    {u"#TXT_DVDLABEL", kDvdLabelString}, {u"#TXT_DVDBOOKLET", kDvdBookletString},
 };
 
 uint32 UnitCount(const char16_t *text) {

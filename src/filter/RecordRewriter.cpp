@@ -2,21 +2,15 @@
 // the output, where placeholder texts, track lists and pictures take the project's data and
 // filler records stand in for the records the engine consumed, so that numbering stays in step.
 #include "filter/AnsiText.h"
+#include "filter/ContentTags.h"
 #include "filter/Filter.h"
 #include "filter/PictureFile.h"
 #include "record/NeltFileRecord.h"
+#include "record/RecordTags.h"
 
 #include <string>
 
 namespace {
-
-const uint32 kTagUp = 0;
-const uint32 kTagDown = 1;
-const uint32 kTagFiller = 12;
-const uint32 kTagPicture = 67;
-const uint32 kTagTextLine = 2200;
-const uint32 kTagText = 2201;
-const uint32 kTagLineEnd = 2203;
 
 // What separates one line of an expanded track list from the next: the current line ends, its
 // level closes, a new text line opens beside it and its level opens.

@@ -10,7 +10,9 @@ namespace platform {
 // Full path of the module (DLL or shared object) that holds this code.
 std::string ModuleFilePath();
 
-// A text of the module's string table, or null when there is no such entry.
-const char* LoadModuleString(uint32 id);
+// A text of the module's string table by number, or null when there is no such entry. The
+// texts belong to the layers above (src/filter/StringTable.txt): Windows reads them from the
+// module's resources, POSIX from the table the program links in (posix/ModuleStrings.h).
+const char *LoadModuleString(uint32 id);
 
 } // namespace platform

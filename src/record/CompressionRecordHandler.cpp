@@ -2,11 +2,11 @@
 // the file layer does the decoding and checks what ends a section.
 #include "record/CompressionRecordHandler.h"
 
+#include "record/InternalErrors.h"
 #include "support/ErrorState.h"
 
 namespace {
-const uint32 kCompressionTags[] = {CompressionRecordHandler::kTagStartCompression,
-                                   CompressionRecordHandler::kTagEndCompression, kEndOfTags};
+const uint32 kCompressionTags[] = {kTagStartCompression, kTagEndCompression, kEndOfTags};
 }
 
 const uint32 *CompressionRecordHandler::HandledTags() {
@@ -14,14 +14,16 @@ const uint32 *CompressionRecordHandler::HandledTags() {
 }
 
 BOOL CompressionRecordHandler::HandleRecord(CNeltFileRecord *record) {
-    ReportInternalErrorAt("rechcomp", record == nullptr ? 53 : 56);
+    ReportInternalErrorAt(kCompressionErrorSource,
+                          record == nullptr ? kCompressionWithoutRecord : kCompressionGivenRecord);
     return FALSE;
 }
 
-BOOL CompressionRecordHandler::HandleStreamedRecord(CNeltFile *, uint32 tag, uint32, int32) {
+BOOL CompressionRecordHandler::HandleStreamedRecord(CNeltFileServices *, uint32 tag, uint32,
+                                                    int32) {
     switch (tag) {
     case 0:
-        ReportInternalErrorAt("rechcomp", 102);
+        ReportInternalErrorAt(kCompressionErrorSource, kCompressionTagZero);
         return FALSE;
     case kTagStartCompression:
         return SetCompression(TRUE);

@@ -4,18 +4,14 @@
 #pragma once
 
 #include "record/RecordHandler.h"
+#include "record/RecordTags.h"
 
 class CompressionRecordHandler : public MorvaneRecordHandler {
 public:
-    enum : uint32 {
-        kTagStartCompression = 30,
-        kTagEndCompression = 31,
-    };
-
     const uint32 *HandledTags() override;
     // Never valid: these records are never read into a buffer.
     BOOL HandleRecord(CNeltFileRecord *record) override;
-    BOOL HandleStreamedRecord(CNeltFile *reader, uint32 tag, uint32 size,
+    BOOL HandleStreamedRecord(CNeltFileServices *reader, uint32 tag, uint32 size,
                               int32 sequenceNumber) override;
     BOOL IsStreamed(uint32 tag) override;
 };

@@ -3,17 +3,17 @@
 // reader's list in file order.
 #include "record/GeneralRecordHandler.h"
 
-#include "record/NeltFile.h"
+#include "record/InternalErrors.h"
 #include "record/NeltFileRecord.h"
+#include "record/NeltFileServices.h"
 #include "record/TagLists.h"
 #include "support/ErrorState.h"
 
 #include <new>
 
 namespace {
-const uint32 kGeneralTags[] = {
-    GeneralRecordHandler::kTagEndOfFile, GeneralRecordHandler::kTagFileHeader,
-    GeneralRecordHandler::kTagAtomicTags, GeneralRecordHandler::kTagEssentialTags, kEndOfTags};
+const uint32 kGeneralTags[] = {kTagEndOfFile, kTagFileHeader, kTagAtomicTags, kTagEssentialTags,
+                               kEndOfTags};
 }
 
 const uint32 *GeneralRecordHandler::HandledTags() {
@@ -22,7 +22,7 @@ const uint32 *GeneralRecordHandler::HandledTags() {
 
 BOOL GeneralRecordHandler::HandleRecord(CNeltFileRecord *record) {
     if (record == nullptr) {
-        ReportInternalErrorAt("cnfile", 2279);
+        ReportInternalErrorAt(kReaderErrorSource, kGeneralWithoutRecord);
         return FALSE;
     }
     switch (record->Tag()) {
@@ -60,11 +60,11 @@ BOOL GeneralRecordHandler::ReadFileHeader(CNeltFileRecord *record) {
 
 BOOL GeneralRecordHandler::ReadAtomicTags(CNeltFileRecord *record) {
     if (record == nullptr) {
-        ReportInternalErrorAt("cnfile", 2361);
+        ReportInternalErrorAt(kReaderErrorSource, kAtomicTagsWithoutRecord);
         return FALSE;
     }
     if (record->Tag() != kTagAtomicTags) {
-        ReportInternalErrorAt("cnfile", 2362);
+        ReportInternalErrorAt(kReaderErrorSource, kAtomicTagsOtherTag);
         return FALSE;
     }
     for (uint32 offset = 0; offset < record->BodySize(); offset += 4) {
@@ -84,11 +84,11 @@ BOOL GeneralRecordHandler::ReadAtomicTags(CNeltFileRecord *record) {
 
 BOOL GeneralRecordHandler::ReadEssentialTags(CNeltFileRecord *record) {
     if (record == nullptr) {
-        ReportInternalErrorAt("cnfile", 2400);
+        ReportInternalErrorAt(kReaderErrorSource, kEssentialTagsWithoutRecord);
         return FALSE;
     }
     if (record->Tag() != kTagEssentialTags) {
-        ReportInternalErrorAt("cnfile", 2401);
+        ReportInternalErrorAt(kReaderErrorSource, kEssentialTagsOtherTag);
         return FALSE;
     }
     for (uint32 offset = 0; offset < record->BodySize(); offset += 4) {

@@ -4,15 +4,10 @@
 #pragma once
 
 #include "record/RecordHandler.h"
+#include "record/RecordTags.h"
 
 class GeneralRecordHandler : public MorvaneRecordHandler {
 public:
-    enum : uint32 {
-        kTagFileHeader = 2,
-        kTagEndOfFile = 3,
-        kTagAtomicTags = 10,
-        kTagEssentialTags = 11,
-    };
     // Room for each header text, terminator included.
     static constexpr int32 kHeaderTextRoom = 100;
 

@@ -6,6 +6,7 @@
 #include "file/VkFile.h"
 #include "record/CompressionRecordHandler.h"
 #include "record/GeneralRecordHandler.h"
+#include "record/InternalErrors.h"
 #include "record/NeltFileRecord.h"
 #include "record/StandardDefaultRecordHandler.h"
 #include "record/StripSubTreeRecordHandler.h"
@@ -88,7 +89,7 @@ BOOL CNeltFile::PrepareHandlers() {
 
 BOOL CNeltFile::OpenForReading(VkFile *file) {
     if (file == nullptr) {
-        ReportInternalErrorAt("cnfile", 405);
+        ReportInternalErrorAt(kReaderErrorSource, kReadWithoutFile);
         return FALSE;
     }
     m_pFile = file;
@@ -101,7 +102,7 @@ BOOL CNeltFile::OpenForReading(VkFile *file) {
 
 BOOL CNeltFile::OpenForWriting(VkFile *file) {
     if (file == nullptr) {
-        ReportInternalErrorAt("cnfile", 160);
+        ReportInternalErrorAt(kReaderErrorSource, kWriteWithoutFile);
         return FALSE;
     }
     m_pFile = file;
@@ -118,7 +119,7 @@ void CNeltFile::SetRecordCallback(void *context, RecordCallback callback) {
 
 BOOL CNeltFile::ReadNextRecord() {
     if (m_pFile == nullptr) {
-        ReportInternalErrorAt("cnfile", 1856);
+        ReportInternalErrorAt(kReaderErrorSource, kNextRecordWithoutFile);
         return FALSE;
     }
     if (!ReadRecordHeader())
@@ -185,7 +186,7 @@ BOOL CNeltFile::SkipBody(uint32 size) {
 
 int32 CNeltFile::WriteRecord(CNeltFileRecord *record) {
     if (record == nullptr) {
-        ReportInternalErrorAt("cnfile", 1481);
+        ReportInternalErrorAt(kReaderErrorSource, kWriteRecordWithoutRecord);
         return 0;
     }
     const uint32 size = record->BodySize();
@@ -197,7 +198,7 @@ int32 CNeltFile::WriteRecord(CNeltFileRecord *record) {
 
 int32 CNeltFile::Position() {
     if (m_pFile == nullptr) {
-        ReportInternalErrorAt("cnfile", 1577);
+        ReportInternalErrorAt(kReaderErrorSource, kPositionWithoutFile);
         return 0;
     }
     return m_pFile->WritePosition();
@@ -205,7 +206,7 @@ int32 CNeltFile::Position() {
 
 BOOL CNeltFile::SetCompression(BOOL on) {
     if (m_pFile == nullptr) {
-        ReportInternalErrorAt("cnfile", 521);
+        ReportInternalErrorAt(kReaderErrorSource, kCompressionWithoutFile);
         return FALSE;
     }
     if (on) {
@@ -325,7 +326,7 @@ BOOL CNeltFile::ReadBytes(void *buffer, uint32 count) {
 
 BOOL CNeltFile::ReadByte(uint8 *destination) {
     if (m_pFile == nullptr) {
-        ReportInternalErrorAt("cnfile", 829);
+        ReportInternalErrorAt(kReaderErrorSource, kByteWithoutFile);
         return FALSE;
     }
     if (destination == nullptr)

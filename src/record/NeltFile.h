@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "record/NeltFileServices.h"
 #include "record/RecordCallback.h"
 
 #include <memory>
@@ -35,7 +36,7 @@ public:
                                        BOOL result) = 0;
 };
 
-class CNeltFile {
+class CNeltFile final : public CNeltFileServices {
 public:
     // The two words of the signature: "NELT", then the bytes A3 A3 0D 0A.
     static constexpr uint32 kSignatureWord1 = 0x544C454Eu;
@@ -67,7 +68,7 @@ public:
     int32 WriteRecord(CNeltFileRecord *record);
     // The file's write position, for progress.
     int32 Position();
-    BOOL SetCompression(BOOL on);
+    BOOL SetCompression(BOOL on) override;
     BOOL Close();
     void ReleaseHandlers();
     void ReleaseHandlerList();
@@ -84,16 +85,16 @@ public:
     CNeltFileRecordHandler *FindHandlerInList(uint32 tag) const;
     // Take ownership of the item, creating the list first if needed; false (the item deleted)
     // when the list cannot be created or item is null.
-    BOOL AddAtomicTag(AtomicTagListItem *item);
-    BOOL AddEssentialTag(EssentialTagListItem *item);
+    BOOL AddAtomicTag(AtomicTagListItem *item) override;
+    BOOL AddEssentialTag(EssentialTagListItem *item) override;
     const AtomicTagList *AtomicTags() const { return m_pAtomicTags.get(); }
     const EssentialTagList *EssentialTags() const { return m_pEssentialTags.get(); }
     // Set by the general handler at the end-of-file record; never cleared.
-    void SetEndOfFile() { m_bEndOfFile = TRUE; }
+    void SetEndOfFile() override { m_bEndOfFile = TRUE; }
 
     BOOL ReadRecordHeader();
-    BOOL ReadBytes(void *buffer, uint32 count);
-    BOOL ReadByte(uint8 *destination);
+    BOOL ReadBytes(void *buffer, uint32 count) override;
+    BOOL ReadByte(uint8 *destination) override;
     BOOL ReadUInt32(uint32 *value);
     BOOL WriteBytes(const void *buffer, uint32 count);
     BOOL WriteUInt32(uint32 value);

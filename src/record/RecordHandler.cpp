@@ -2,18 +2,19 @@
 // reader and the spare hooks.
 #include "record/RecordHandler.h"
 
-#include "record/NeltFile.h"
+#include "record/InternalErrors.h"
+#include "record/NeltFileServices.h"
 #include "support/ErrorState.h"
 
-BOOL CNeltFileRecordHandler::HandleStreamedRecord(CNeltFile *, uint32, uint32, int32) {
-    ReportInternalErrorAt("cnfrech", 118);
+BOOL CNeltFileRecordHandler::HandleStreamedRecord(CNeltFileServices *, uint32, uint32, int32) {
+    ReportInternalErrorAt(kHandlerErrorSource, kStreamedNotStreaming);
     return FALSE;
 }
 
 BOOL CNeltFileRecordHandler::ClaimsTag(uint32 tag) {
     const uint32 *tags = HandledTags();
     if (tags == nullptr) {
-        ReportInternalErrorAt("cnfrech", 83);
+        ReportInternalErrorAt(kHandlerErrorSource, kClaimWithoutTags);
         return FALSE;
     }
     for (; *tags != kEndOfTags; ++tags) {
@@ -23,7 +24,7 @@ BOOL CNeltFileRecordHandler::ClaimsTag(uint32 tag) {
     return FALSE;
 }
 
-BOOL CNeltFileRecordHandler::BindReader(CNeltFile *) {
+BOOL CNeltFileRecordHandler::BindReader(CNeltFileServices *) {
     return TRUE;
 }
 
@@ -47,9 +48,9 @@ BOOL MorvaneRecordHandler::IsStreamed(uint32) {
     return FALSE;
 }
 
-BOOL MorvaneRecordHandler::BindReader(CNeltFile *reader) {
+BOOL MorvaneRecordHandler::BindReader(CNeltFileServices *reader) {
     if (reader == nullptr) {
-        ReportInternalErrorAt("cnfrech", 306);
+        ReportInternalErrorAt(kHandlerErrorSource, kBindWithoutReader);
         return FALSE;
     }
     m_pReader = reader;

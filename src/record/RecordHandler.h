@@ -1,12 +1,13 @@
 // The roots of the record handler tree: CNeltFileRecordHandler, the abstract handler the
 // record file reader dispatches to, and MorvaneRecordHandler, which remembers the reader it is
-// bound to. Handlers are list items so that the reader can keep them in a List.
+// bound to. Handlers are list items so that the reader can keep them in a List; they see the
+// reader only through CNeltFileServices.
 #pragma once
 
 #include "platform/types.h"
 #include "support/List.h"
 
-class CNeltFile;
+class CNeltFileServices;
 class CNeltFileRecord;
 
 // End of every handler's tag array.
@@ -19,11 +20,11 @@ public:
     virtual const uint32 *HandledTags() = 0;
     virtual BOOL HandleRecord(CNeltFileRecord *record) = 0;
     // For handlers that read a record's body from the file themselves.
-    virtual BOOL HandleStreamedRecord(CNeltFile *reader, uint32 tag, uint32 size,
+    virtual BOOL HandleStreamedRecord(CNeltFileServices *reader, uint32 tag, uint32 size,
                                       int32 sequenceNumber);
     virtual BOOL IsStreamed(uint32 tag) = 0;
     virtual BOOL ClaimsTag(uint32 tag);
-    virtual BOOL BindReader(CNeltFile *reader);
+    virtual BOOL BindReader(CNeltFileServices *reader);
     virtual BOOL PrepareToRead();
     // Hooks nothing calls; they keep their fixed answers.
     virtual BOOL SpareHookA();
@@ -36,15 +37,15 @@ public:
     MorvaneRecordHandler() : m_pReader(nullptr) {}
 
     BOOL IsStreamed(uint32 tag) override;
-    BOOL BindReader(CNeltFile *reader) override;
+    BOOL BindReader(CNeltFileServices *reader) override;
 
     virtual BOOL SpareHookD();
     // Switches the bound reader's compressed reading on or off.
     virtual BOOL SetCompression(BOOL on);
 
 protected:
-    CNeltFile *Reader() const { return m_pReader; }
+    CNeltFileServices *Reader() const { return m_pReader; }
 
 private:
-    CNeltFile *m_pReader; // not owned
+    CNeltFileServices *m_pReader; // not owned
 };

@@ -2,6 +2,7 @@
 // is none.
 #include "record/StandardDefaultRecordHandler.h"
 
+#include "record/InternalErrors.h"
 #include "support/ErrorState.h"
 
 namespace {
@@ -14,7 +15,7 @@ const uint32 *StandardDefaultRecordHandler::HandledTags() {
 
 BOOL StandardDefaultRecordHandler::HandleRecord(CNeltFileRecord *record) {
     if (record == nullptr) {
-        ReportInternalErrorAt("cnfile", 22);
+        ReportInternalErrorAt(kReaderErrorSource, kDefaultWithoutRecord);
         return FALSE;
     }
     if (m_pCallback == nullptr)

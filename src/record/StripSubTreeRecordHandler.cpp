@@ -2,14 +2,14 @@
 // level returns to 0, so the matching up record is the last one it takes.
 #include "record/StripSubTreeRecordHandler.h"
 
+#include "record/InternalErrors.h"
 #include "record/NeltFileRecord.h"
+#include "record/RecordTags.h"
 #include "support/ErrorState.h"
 
 namespace {
-const uint32 kTagUp = 0;
-const uint32 kTagDown = 1;
 const uint32 kNoTags[] = {kEndOfTags};
-} // namespace
+}
 
 const uint32 *StripSubTreeRecordHandler::HandledTags() {
     return kNoTags;
@@ -19,7 +19,7 @@ BOOL StripSubTreeRecordHandler::HandleRecord(CNeltFileRecord *record) {
     if (!m_bStripping)
         return TRUE;
     if (record == nullptr) {
-        ReportInternalErrorAt("cnfrech", 996);
+        ReportInternalErrorAt(kHandlerErrorSource, kStripWithoutRecord);
         return FALSE;
     }
     if (record->Tag() == kTagDown) {

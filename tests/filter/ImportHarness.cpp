@@ -141,7 +141,7 @@ void PrintTo(const Record &record, std::ostream *out) {
     *out << record.tag;
     const uint8 *body = record.body.data();
     const size_t size = record.body.size();
-    if (record.tag == nel::kTagText && size % 2 == 0) {
+    if (record.tag == kTagText && size % 2 == 0) {
         const std::vector<uint16> units = nel::UnitsOf(body, size);
         *out << " wchars " << nel::QuoteUnits(units.data(), units.size());
     } else if (size > 0) {
@@ -150,7 +150,7 @@ void PrintTo(const Record &record, std::ostream *out) {
 }
 
 Record TextRecord(const std::u16string &text) {
-    Record record{nel::kTagText, {}};
+    Record record{kTagText, {}};
     PutUnits(text, false, &record.body);
     return record;
 }
@@ -164,14 +164,14 @@ Record FillerRecord() {
 }
 
 Record PictureRecord(const std::u16string &name, const Bytes &bytes) {
-    Record record{nel::kTagPicture, {}};
+    Record record{kTagPicture, {}};
     PutUnits(name, true, &record.body);
     record.body.insert(record.body.end(), bytes.begin(), bytes.end());
     return record;
 }
 
 Record OutputHeader() {
-    Record record{nel::kTagFileHeader, {'Q', 'V', 'D', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    Record record{kTagFileHeader, {'Q', 'V', 'D', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
     for (const char *text : {"SleevioFilter", "1.0", ""}) {
         const std::string bytes(text);
         record.body.insert(record.body.end(), bytes.begin(), bytes.end());

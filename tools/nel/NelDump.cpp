@@ -1,6 +1,6 @@
 // The dump sees content records through the default handler's callback and the records the
 // engine's own handlers consume through the reader's observer. A plain section (one whose text
-// starts with "%%RQColourTable") cannot be read as records by the engine; the dump's default
+// starts with kPlainSectionText) cannot be read as records by the engine; the dump's default
 // handler takes its text raw, up to its zero byte, and reading goes on after it.
 #include "NelDump.h"
 
@@ -30,7 +30,7 @@ public:
 
     void ExpectPlainText() { m_bPlainPending = true; }
     BOOL IsStreamed(uint32) override { return m_bPlainPending; }
-    BOOL HandleStreamedRecord(CNeltFile *reader, uint32 tag, uint32 size,
+    BOOL HandleStreamedRecord(CNeltFileServices *reader, uint32 tag, uint32 size,
                               int32 sequenceNumber) override;
 
 private:
@@ -171,7 +171,7 @@ std::string SizeField(uint32 size, uint32 natural) {
     return (size == natural ? " size " : " size! ") + Number(size);
 }
 
-BOOL DumpDefaultHandler::HandleStreamedRecord(CNeltFile *reader, uint32 tag, uint32 size,
+BOOL DumpDefaultHandler::HandleStreamedRecord(CNeltFileServices *reader, uint32 tag, uint32 size,
                                               int32 sequenceNumber) {
     m_bPlainPending = false;
     std::string text;

@@ -6,8 +6,6 @@
 
 namespace nel {
 
-const char kPlainSectionMark[] = "%%RQColourTable";
-
 namespace {
 
 struct TagNameEntry {

@@ -1,32 +1,16 @@
 // Pieces of the nel text form shared by the parser and the dump: the names of the tags the
-// engine interprets, hex, and the escapes of 8-bit, UTF-16 and JSON strings.
+// engine interprets, hex, and the escapes of 8-bit, UTF-16 and JSON strings. The tags
+// themselves are the engine's (record/RecordTags.h) and the filter's (filter/ContentTags.h).
 #pragma once
 
+#include "filter/ContentTags.h"
 #include "platform/types.h"
+#include "record/RecordTags.h"
 
 #include <string>
 #include <vector>
 
 namespace nel {
-
-// Tags the engine interprets itself.
-enum : uint32 {
-    kTagUp = 0,
-    kTagDown = 1,
-    kTagFileHeader = 2,
-    kTagEndOfFile = 3,
-    kTagAtomicTags = 10,
-    kTagEssentialTags = 11,
-    kTagStartCompression = 30,
-    kTagEndCompression = 31,
-    // Tags the dump decodes for readers of templates.
-    kTagPicture = 67,
-    kTagText = 2201,
-};
-
-// The text that opens an uncompressed section.
-extern const char kPlainSectionMark[];
-const uint32 kPlainSectionMarkLength = 15;
 
 // The name of an engine tag ("up", "header", ...), or null.
 const char *TagName(uint32 tag);

@@ -3,6 +3,7 @@
 #include "NelText.h"
 
 #include "NelFormat.h"
+#include "file/CompressedSection.h"
 #include "platform/paths.h"
 
 #include <cerrno>
@@ -283,9 +284,9 @@ bool Parser::ParsePlain(const std::vector<Token> &tokens, size_t at) {
     item.line = m_nLine;
     if (!DecodeBytes(tokens[at].text, &item.body))
         return false;
-    if (item.body.size() < kPlainSectionMarkLength ||
-        std::memcmp(item.body.data(), kPlainSectionMark, kPlainSectionMarkLength) != 0)
-        return Fail(std::string("a plain section's text starts with \"") + kPlainSectionMark +
+    if (item.body.size() < kPlainSectionTextLength ||
+        std::memcmp(item.body.data(), kPlainSectionText, kPlainSectionTextLength) != 0)
+        return Fail(std::string("a plain section's text starts with \"") + kPlainSectionText +
                     "\"");
     for (uint8 byte : item.body) {
         if (byte == 0)

@@ -5,6 +5,7 @@
 
 #include "TemplateCheck.h"
 #include "filter/Filter.h"
+#include "filter/StringNumbers.h"
 #include "platform/bstr.h"
 #include "platform/files.h"
 #include "platform/module.h"
@@ -16,9 +17,6 @@
 namespace host {
 
 namespace {
-
-const uint32 kTemplateFolderString = 513;
-const uint32 kTemplateFileString = 800;
 
 // The cover picture path the project names, or empty when it names none.
 std::string CoverPicturePath(const std::string &projectPath) {

@@ -1,6 +1,9 @@
 // The module's own file and string table on POSIX: the shared object (or program) that holds
-// this code, found through the dynamic loader, and the string table compiled in.
+// this code, found through the dynamic loader, and the string table that the program links in
+// and registers (ModuleStrings.h).
 #include "platform/module.h"
+
+#include "platform/posix/ModuleStrings.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -11,19 +14,9 @@ namespace platform {
 
 namespace {
 
-struct ModuleString {
-    uint32 m_nId;
-    const char *m_pText;
-};
-
-// The same texts as the Windows module's string table; the template folder uses '/'.
-const ModuleString kModuleStrings[] = {
-    {513, "/Templates/ENG"}, {515, "CD-Cover"},
-    {516, "CD-Inlay"},       {517, "CD-Label"},
-    {518, "CD-Booklet"},     {519, "DVD-Cover"},
-    {520, "DVD-Inlay"},      {521, "DVD-Label"},
-    {522, "DVD-Booklet"},    {800, "CD Jewelbox Cover+Inlay+Label (A4).nel"},
-};
+// Registered before main by static data, read afterwards: no lock needed.
+const ModuleString *g_pStrings = nullptr;
+size_t g_nStrings = 0;
 
 std::string RealPath(const char *path) {
     std::string result;
@@ -53,10 +46,15 @@ std::string ModuleFilePath() {
     return RealPath(map->l_name);
 }
 
+void RegisterModuleStrings(const ModuleString *table, size_t count) {
+    g_pStrings = table;
+    g_nStrings = count;
+}
+
 const char *LoadModuleString(uint32 id) {
-    for (const ModuleString &entry : kModuleStrings) {
-        if (entry.m_nId == id)
-            return entry.m_pText;
+    for (size_t i = 0; i < g_nStrings; ++i) {
+        if (g_pStrings[i].m_nId == id)
+            return g_pStrings[i].m_pText;
     }
     return nullptr;
 }

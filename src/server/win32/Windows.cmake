@@ -1,7 +1,7 @@
 # The Windows parts of the module SleevioFilter.DLL, included at the end of the server's list:
-# the entry point, the .def exports, the resources (string table, registration script, type
-# library, version) and the registration script read from resource 101. Does nothing
-# elsewhere.
+# the entry point, the .def exports, the resources (registration script, type library,
+# version) and the registration script read from resource 101; the string table comes with the
+# filter layer (src/filter/Layer.cmake). Does nothing elsewhere.
 if(NOT WIN32)
     return()
 endif()
@@ -9,10 +9,6 @@ endif()
 set(win32_dir ${CMAKE_CURRENT_LIST_DIR})
 set(win32_generated ${CMAKE_CURRENT_BINARY_DIR}/win32)
 file(MAKE_DIRECTORY ${win32_generated})
-
-# The string table serves every program of the platform layer, as the compiled-in table does
-# on POSIX: the module, its tests and the tools.
-target_sources(sleevio_platform INTERFACE ${win32_dir}/StringTable.rc)
 
 # The registration script comes from resource 101 of the module (or test program) that holds
 # the server: the resource goes with the server library, and replaces the compiled-in text.
