@@ -1,6 +1,7 @@
-// BSTR functions: the block layout (byte length before the units, zero unit after), length
-// limits, and the whole-string comparison.
+// BSTR functions on both targets: the block layout (byte length before the units, zero unit
+// after), length limits, BSTRs with spare room, and the whole-string comparison.
 #include "platform/bstr.h"
+#include "platform/bstrroom.h"
 #include "platform/com.h"
 #include "platform/types.h"
 
@@ -57,6 +58,25 @@ TEST(Bstr, LengthWhoseBlockWouldNotFitThirtyTwoBitsGivesNull) {
         EXPECT_EQ(SysAllocStringLen(nullptr, length), nullptr) << length;
 }
 
+TEST(Bstr, WithRoomIsAnOrdinaryBstrOfItsSetLength) {
+    BSTR text = platform::AllocBstrWithRoom(64);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(SysStringLen(text), 0u);
+    for (uint32 i = 0; i < 40; ++i) {
+        text[i] = static_cast<OLECHAR>(u'a' + i % 26);
+        platform::SetBstrLength(text, i + 1);
+    }
+    EXPECT_EQ(SysStringLen(text), 40u);
+    EXPECT_EQ(SysStringByteLen(text), 80u);
+    EXPECT_EQ(PrefixOf(text), 80u);
+    EXPECT_EQ(text[40], 0);
+    BSTR copy = SysAllocStringLen(text, SysStringLen(text));
+    EXPECT_EQ(VarBstrCmp(text, copy, LOCALE_USER_DEFAULT, 0), static_cast<HRESULT>(VARCMP_EQ));
+    SysFreeString(copy);
+    SysFreeString(text);
+    EXPECT_EQ(platform::AllocBstrWithRoom(platform::kMaxBstrLength + 1), nullptr);
+}
+
 struct CompareCase {
     const char16_t *left;
     uint32 leftLength;
@@ -67,11 +87,18 @@ struct CompareCase {
 
 TEST(Bstr, ComparesWholeStringsCaseSensitivelyWithNullEqualToEmpty) {
     const CompareCase cases[] = {
-        {nullptr, 0, nullptr, 0, VARCMP_EQ}, {nullptr, 0, u"", 0, VARCMP_EQ},
-        {u"", 0, nullptr, 0, VARCMP_EQ},     {u"a", 1, nullptr, 0, VARCMP_GT},
-        {nullptr, 0, u"a", 1, VARCMP_LT},    {u"#TXT_TITLE", 10, u"#TXT_TITLE", 10, VARCMP_EQ},
-        {u"ab", 2, u"a", 1, VARCMP_GT},      {u"a", 1, u"ab", 2, VARCMP_LT},
-        {u"a\0b", 3, u"a\0c", 3, VARCMP_LT}, {u"a\0b", 3, u"a", 1, VARCMP_GT},
+        {nullptr, 0, nullptr, 0, VARCMP_EQ},
+        {nullptr, 0, u"", 0, VARCMP_EQ},
+        {u"", 0, nullptr, 0, VARCMP_EQ},
+        {u"a", 1, nullptr, 0, VARCMP_GT},
+        {nullptr, 0, u"a", 1, VARCMP_LT},
+        {u"#TXT_TITLE", 10, u"#TXT_TITLE", 10, VARCMP_EQ},
+        {u"ab", 2, u"a", 1, VARCMP_GT},
+        {u"a", 1, u"ab", 2, VARCMP_LT},
+        {u"a\0b", 3, u"a\0c", 3, VARCMP_LT},
+        {u"a\0b", 3, u"a", 1, VARCMP_GT},
+        {u"#TXT_TITLE", 10, u"#TXT_", 5, VARCMP_GT},
+        {nullptr, 0, u"#TXT_TITLE", 10, VARCMP_LT},
     };
     for (const CompareCase &c : cases) {
         BSTR left =

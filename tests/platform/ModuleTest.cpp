@@ -1,18 +1,24 @@
-// The module's own file on POSIX (its string table belongs to the filter: tests/filter).
+// The module's own file on both targets: in a test program the platform code is linked into
+// the program itself, so its path names an existing file, the test program.
 #include "platform/module.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <string>
 
 namespace {
 
-TEST(Module, FilePathIsTheAbsolutePathOfTheFileHoldingTheCode) {
-    // In this test program the platform code is linked into the program itself.
-    char *program = realpath("/proc/self/exe", nullptr);
-    ASSERT_NE(program, nullptr);
-    EXPECT_EQ(platform::ModuleFilePath(), program);
-    std::free(program);
+TEST(Module, FilePathNamesTheExistingFileOfTheTestProgram) {
+    const std::string path = platform::ModuleFilePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(platform::FileExists(path.c_str())) << path;
+    size_t start = path.size();
+    while (start > 0 && !platform::IsPathSeparator(path[start - 1]))
+        --start;
+    ASSERT_GT(start, 0u) << "not a full path: " << path;
+    EXPECT_EQ(path.compare(start, std::string::npos, "platform_tests", 0, 14), 0) << path;
 }
 
 } // namespace

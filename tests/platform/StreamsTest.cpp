@@ -1,5 +1,5 @@
-// The platform's COM streams: the growable memory stream, the file stream and the compound
-// documents that POSIX does not have.
+// The platform's COM streams on both targets: the growable memory stream, the file stream with
+// its modes and failures, and the refusal of a compound document that cannot be created.
 #include "platform/streams.h"
 
 #include "platform/files.h"
@@ -131,6 +131,22 @@ TEST(MemoryStream, CopiesToAnotherStream) {
     to->Release();
 }
 
+TEST(MemoryStream, ClonesStartAtTheOriginalsPositionAndSeeItsWrites) {
+    IStream *stream = nullptr;
+    ASSERT_EQ(S_OK, platform::CreateMemoryStreamOn("native", 6, &stream));
+    EXPECT_EQ("nat", ReadAll(stream, 3));
+    IStream *clone = nullptr;
+    ASSERT_EQ(S_OK, stream->Clone(&clone));
+    EXPECT_EQ(S_OK, stream->Write(" document", 9, nullptr));
+    EXPECT_EQ(" docum", ReadAll(clone, 6));
+    EXPECT_EQ(12u, SizeOf(stream));
+    Seek(clone, 0, STREAM_SEEK_SET);
+    EXPECT_EQ("nat document", ReadAll(clone, 100));
+    clone->Release();
+    stream->Release();
+    EXPECT_EQ(E_POINTER, platform::CreateMemoryStreamOn(nullptr, 1, &stream));
+}
+
 class FileStream : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -176,6 +192,70 @@ TEST_F(FileStream, ClonesReadTheSameFileFromTheirOwnPosition) {
     EXPECT_EQ(S_OK, clone->SetSize(size));
     EXPECT_EQ(2u, SizeOf(clone));
     clone->Release();
+}
+
+TEST_F(FileStream, RefusesByModeAndReportsTheEnd) {
+    IStream *stream = nullptr;
+    ASSERT_EQ(S_OK,
+              platform::OpenFileStream(m_sPath.c_str(), platform::kFileStreamCreate, &stream));
+    EXPECT_EQ(S_OK, stream->Write("header+records", 14, nullptr));
+    ULARGE_INTEGER size;
+    size.QuadPart = 6;
+    EXPECT_EQ(S_OK, stream->SetSize(size));
+    stream->Release();
+
+    ASSERT_EQ(S_OK, platform::OpenFileStream(m_sPath.c_str(), platform::kFileStreamRead, &stream));
+    EXPECT_EQ("header", ReadAll(stream, 100));
+    char bytes[10];
+    ULONG got = 9;
+    EXPECT_EQ(S_FALSE, stream->Read(bytes, sizeof bytes, &got)); // at the end
+    EXPECT_EQ(0u, got);
+    ULONG written = 9;
+    EXPECT_EQ(STG_E_ACCESSDENIED, stream->Write("x", 1, &written));
+    EXPECT_EQ(0u, written);
+    EXPECT_EQ(STG_E_ACCESSDENIED, stream->SetSize(size));
+    EXPECT_EQ(6u, SizeOf(stream));
+    stream->Release();
+
+    ASSERT_EQ(S_OK,
+              platform::OpenFileStream(m_sPath.c_str(), platform::kFileStreamReadWrite, &stream));
+    EXPECT_EQ(4u, Seek(stream, -2, STREAM_SEEK_END));
+    EXPECT_EQ(S_OK, stream->Write("ED", 2, nullptr));
+    EXPECT_EQ(STG_E_INVALIDFUNCTION, stream->Seek(Move(-1), STREAM_SEEK_SET, nullptr));
+    Seek(stream, 0, STREAM_SEEK_SET);
+    EXPECT_EQ("headED", ReadAll(stream, 100));
+    stream->Release();
+}
+
+TEST_F(FileStream, ACloneKeepsTheFileOpenAfterTheOriginalIsReleased) {
+    IStream *stream = nullptr;
+    ASSERT_EQ(S_OK,
+              platform::OpenFileStream(m_sPath.c_str(), platform::kFileStreamCreate, &stream));
+    EXPECT_EQ(S_OK, stream->Write("abcdef", 6, nullptr));
+    IStream *clone = nullptr;
+    ASSERT_EQ(S_OK, stream->Clone(&clone));
+    stream->Release();
+    EXPECT_EQ(3u, Seek(clone, -3, STREAM_SEEK_CUR));
+    EXPECT_EQ("def", ReadAll(clone, 3));
+    clone->Release();
+}
+
+TEST_F(FileStream, TellsWhyAFileCannotBeOpened) {
+    const std::string directory = platform::TempDirectory();
+    const struct {
+        std::string path;
+        platform::FileStreamMode mode;
+        HRESULT expected;
+    } cases[] = {
+        {m_sPath + ".missing", platform::kFileStreamRead, STG_E_FILENOTFOUND},
+        {directory, platform::kFileStreamRead, STG_E_INVALIDNAME},
+        {"", platform::kFileStreamRead, STG_E_INVALIDNAME},
+    };
+    for (const auto &c : cases) {
+        IStream *stream = reinterpret_cast<IStream *>(1);
+        EXPECT_EQ(c.expected, platform::OpenFileStream(c.path.c_str(), c.mode, &stream)) << c.path;
+        EXPECT_EQ(nullptr, stream);
+    }
 }
 
 TEST_F(FileStream, AMissingFileIsNotFound) {

@@ -1,5 +1,5 @@
-// The XML DOM as the companion file is read with it: what a document loads to, node by node,
-// and which documents load to nothing at all.
+// The XML DOM on both targets, as the companion file is read with it: what a document loads
+// to, node by node, and which documents load to nothing at all.
 #include "platform/xml.h"
 
 #include "platform/files.h"
@@ -71,6 +71,22 @@ TEST(XmlDocument, CompanionFileLoadsAsInstructionAndElementWithOneChild) {
     EXPECT_EQ(nullptr, root->Child(1));
 }
 
+TEST(XmlDocument, CompanionFileWithWindowsLineEndsAndAReferenceWalksTheSame) {
+    auto document =
+        Load("<?TOLVASleevioImportFilter version \"1.0\" ?>\r\n<Sleevio>\r\n  <NelTemplate "
+             "path=\"C:\\Templates\\A &amp; B.nel\"/>\r\n</Sleevio>\r\n");
+    ASSERT_NE(nullptr, document);
+    EXPECT_EQ(u"#document", NameOf(*document));
+    ASSERT_EQ(2u, document->ChildCount());
+    EXPECT_EQ(u"version \"1.0\" ", ValueOf(*document->Child(0)));
+    auto root = document->Child(1);
+    ASSERT_EQ(1u, root->ChildCount()); // white space between elements makes no node
+    auto path = root->Child(0)->Attribute(0);
+    ASSERT_NE(nullptr, path);
+    EXPECT_EQ(u"C:\\Templates\\A & B.nel", ValueOf(*path));
+    EXPECT_EQ(nullptr, document->Child(2));
+}
+
 TEST(XmlDocument, AttributeValueHasReferencesResolvedAndTabsAndLineEndsAsBlanks) {
     auto document = Load("<r a=\"x&amp;y&#x41;&#66;&lt;&quot;&apos;\tz\r\nw&#9;\"/>");
     ASSERT_EQ(1u, document->ChildCount());
@@ -113,6 +129,17 @@ TEST(XmlDocument, Utf16WithByteOrderMarkLoadsLikeUtf8) {
     EXPECT_EQ(u"\u00E9\U0001F600", ValueOf(*document->Child(0)->Attribute(0)));
 }
 
+const char kDoctype[] =
+    "<!DOCTYPE Sleevio [<!ENTITY a \"aaaa\">]><Sleevio><NelTemplate path=\"&a;\"/></Sleevio>";
+
+// An ASCII text as UTF-16 with a little-endian byte order mark.
+std::string Utf16LittleEndian(const std::string &ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii)
+        bytes += std::string(1, c) + '\0';
+    return bytes;
+}
+
 struct TopLevelCase {
     const char *what;
     std::string bytes;
@@ -134,6 +161,7 @@ const TopLevelCase kTopLevelCases[] = {
     {"text before the document element", "x<r/>", 0},
     {"CDATA outside the document element", "<r/><![CDATA[x]]>", 0},
     {"unclosed element", "<?p a?><r>", 0},
+    {"unclosed inner element", "<Sleevio><NelTemplate path=\"x\"></Sleevio>", 0},
     {"mismatched end tag", "<r></s>", 0},
     {"unknown entity in text", "<r>&nbsp;</r>", 0},
     {"entity of an unprocessed document type",
@@ -153,6 +181,9 @@ const TopLevelCase kTopLevelCases[] = {
     {"overlong UTF-8", "<r a=\"\xC0\xAF\"/>", 0},
     {"control character", "<r a=\"\x01\"/>", 0},
     {"unpaired surrogate in UTF-16", std::string("\xFF\xFE<\0r\0\x00\xD8/\0>\0", 12), 0},
+    // A document type could expand entities without bound: it is refused, in any encoding.
+    {"document type with an internal entity", kDoctype, 0},
+    {"UTF-16 document type with an internal entity", Utf16LittleEndian(kDoctype), 0},
 };
 
 TEST(XmlDocument, TopLevelNodesCountAsTheDomCountsThem) {
@@ -164,9 +195,13 @@ TEST(XmlDocument, TopLevelNodesCountAsTheDomCountsThem) {
 }
 
 TEST(XmlDocument, MissingFileIsEmptyDocument) {
-    auto document = platform::LoadXmlDocument("/nonexistent/sleevio/companion.xml");
-    ASSERT_NE(nullptr, document);
-    EXPECT_EQ(0u, document->ChildCount());
+    // Neither target's DOM fetches a URL: the name is a local file's, which does not exist.
+    for (const char *path : {"/nonexistent/sleevio/companion.xml", "C:\\sleevio\\missing.xml",
+                             "http://127.0.0.1:9/companion.xml"}) {
+        auto document = platform::LoadXmlDocument(path);
+        ASSERT_NE(nullptr, document) << path;
+        EXPECT_EQ(0u, document->ChildCount()) << path;
+    }
     auto directory = platform::LoadXmlDocument(platform::TempDirectory().c_str());
     ASSERT_NE(nullptr, directory);
     EXPECT_EQ(0u, directory->ChildCount());
