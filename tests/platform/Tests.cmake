@@ -6,4 +6,9 @@
 sleevio_posix_only_tests(platform_tests
     ${CMAKE_CURRENT_LIST_DIR}/CodePageSettingTest.cpp ${CMAKE_CURRENT_LIST_DIR}/FilesPosixTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModulePosixTest.cpp ${CMAKE_CURRENT_LIST_DIR}/RegistryHiveTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/XmlDomRulesTest.cpp ${CMAKE_CURRENT_LIST_DIR}/XmlFifoTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/TestHivesPosix.cpp ${CMAKE_CURRENT_LIST_DIR}/XmlDomRulesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/XmlFifoTest.cpp)
+# The Windows side of the helpers that let one test source run on both targets.
+if(WIN32)
+    target_sources(platform_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32/TestHives.cpp)
+endif()
