@@ -18,7 +18,8 @@ TEST(Module, FilePathNamesTheExistingFileOfTheTestProgram) {
     while (start > 0 && !platform::IsPathSeparator(path[start - 1]))
         --start;
     ASSERT_GT(start, 0u) << "not a full path: " << path;
-    EXPECT_EQ(path.compare(start, std::string::npos, "platform_tests", 0, 14), 0) << path;
+    const std::string program = "platform_tests"; // with ".exe" on Windows
+    EXPECT_EQ(path.compare(start, program.size(), program), 0) << path;
 }
 
 } // namespace
