@@ -1,7 +1,9 @@
 # The module's string table, made from its one source, src/filter/StringTable.txt: the header of
-# the string numbers for every user, and the texts for the programs that link the filter: on
-# POSIX a compiled-in table that registers itself with the platform layer, on Windows a
-# STRINGTABLE resource that LoadStringA reads. Files are rewritten only when their text changes.
+# the string numbers for every user; the default template's folder for templates/CMakeLists.txt
+# (global property SLEEVIO_TEMPLATE_FOLDER); and the texts for the programs that link the
+# filter: on POSIX a compiled-in table that registers itself with the platform layer, on
+# Windows a STRINGTABLE resource that LoadStringA reads. Files are rewritten only when their
+# text changes.
 set(string_table ${CMAKE_CURRENT_LIST_DIR}/StringTable.txt)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${string_table})
 set(strings_dir ${CMAKE_BINARY_DIR}/generated/filter)
@@ -42,6 +44,11 @@ foreach(line ${lines})
     string(REPLACE "\\" "\\\\" posix_text "${posix_text}")
     string(REPLACE "\"" "\\\"" posix_text "${posix_text}")
     string(APPEND posix_entries "    {${name}, \"${posix_text}\"},\n")
+    if(name STREQUAL "kTemplateFolderString")
+        # Where the build and the install put the default template, below the module.
+        string(REGEX REPLACE "^/" "" folder "${posix_text}")
+        set_property(GLOBAL PROPERTY SLEEVIO_TEMPLATE_FOLDER "${folder}")
+    endif()
     string(REPLACE "\\" "\\\\" rc_text "${text}")
     string(REPLACE "\"" "\"\"" rc_text "${rc_text}")
     string(APPEND rc_entries "    ${number} \"${rc_text}\"\n")
