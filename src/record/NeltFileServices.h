@@ -1,6 +1,6 @@
 // CNeltFileServices: the few operations of the record file reader that its handlers call back.
-// Handlers are bound to a reader through this interface alone, so they never depend on the
-// reader's class and the reader, which creates them, does not depend on itself through them.
+// Handlers are bound to a reader through this interface alone: the reader includes the
+// handlers it creates, and no handler includes the reader.
 #pragma once
 
 #include "platform/types.h"
