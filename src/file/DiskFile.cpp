@@ -1,4 +1,5 @@
-// VkDiskFile: a stream file over a std::fstream opened by path name.
+// VkDiskFile: a stream file over a std::fstream opened by path name, through the platform,
+// which knows what an ANSI path names.
 #include "file/DiskFile.h"
 
 #include "file/FileErrors.h"
@@ -24,7 +25,7 @@ BOOL VkDiskFile::IsUsable() {
 
 uint32 VkDiskFile::DataSize() {
     const String_256 path = m_path.ComposePath(FALSE);
-    std::FILE *file = std::fopen(path.Text(), "rb");
+    std::FILE *file = platform::OpenFile(path.Text(), "rb");
     if (file == nullptr)
         return 0;
     uint32 size = 0;
@@ -83,7 +84,7 @@ BOOL VkDiskFile::OpenPath(PathName path, int32 mode, int32) {
         if (platform::IsSpecialFile(name.Text()))
             file = nullptr;
         else
-            file->open(name.Text(), ToStdOpenMode(mode | kOpenBinary));
+            platform::OpenFileBuffer(file, name.Text(), ToStdOpenMode(mode | kOpenBinary));
     }
     if (file == nullptr || file->fail() || !file->is_open()) {
         RaiseError(kErrorOpenFailed);

@@ -203,7 +203,7 @@ bool CFilter::AppendTrack(int32 number, int32 minutes, int32 seconds, BSTR title
 void CFilter::ReadProjectFile(const char *path) {
     // Binary reading: the scanner applies the text mode itself, the same on every platform.
     // A FIFO or device counts as unreadable: opening or reading it could block for ever.
-    FILE *file = platform::IsSpecialFile(path) ? nullptr : std::fopen(path, "rb");
+    FILE *file = platform::IsSpecialFile(path) ? nullptr : platform::OpenFile(path, "rb");
     if (file == nullptr)
         return;
     try {

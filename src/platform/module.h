@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// Full path of the module (DLL or shared object) that holds this code.
+// Full ANSI path of the module (DLL or shared object) that holds this code; empty when it
+// cannot be found or the ANSI code page cannot name it.
 std::string ModuleFilePath();
 
 // A text of the module's string table by number, or null when there is no such entry. The

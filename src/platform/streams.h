@@ -27,8 +27,13 @@ enum FileStreamMode {
 };
 
 // A stream over the file at path (8-bit text of the ANSI code page). Fails with the HRESULT
-// of the system's reason (STG_E_FILENOTFOUND, STG_E_ACCESSDENIED, ...).
+// of the system's reason (STG_E_FILENOTFOUND, STG_E_ACCESSDENIED, ...), and with
+// STG_E_INVALIDNAME for a path that names no file (see files.h).
 HRESULT OpenFileStream(const char *path, FileStreamMode mode, IStream **stream);
+
+// The same for a file the system names path (files.h): the names a program's arguments give,
+// for the tools. On Windows the two are one.
+HRESULT OpenSystemFileStream(const char *path, FileStreamMode mode, IStream **stream);
 
 // Creates a compound document of structured storage (StgCreateDocfile) with the STGM flags.
 // POSIX has no structured storage: the answer there is always STG_E_UNIMPLEMENTEDFUNCTION.

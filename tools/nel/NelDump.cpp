@@ -389,7 +389,7 @@ bool DumpFile(const std::string &path, const DumpOptions &options, std::string *
     // A stream opened for reading only: the file layer decodes compressed sections only on
     // a source that is not open for writing.
     IStream *stream = nullptr;
-    if (FAILED(platform::OpenFileStream(path.c_str(), platform::kFileStreamRead, &stream))) {
+    if (FAILED(platform::OpenSystemFileStream(path.c_str(), platform::kFileStreamRead, &stream))) {
         *error = "cannot open the file";
         return false;
     }

@@ -97,8 +97,12 @@ bool CopyToTempFile(FILE *in, std::string *path, std::string *error) {
     std::vector<uint8> bytes;
     if (!ReadAll("-", in, &bytes, error))
         return false;
+    // The platform names the temporary file in the ANSI code page; the tool opens it by the
+    // system's name.
     const std::string directory = platform::TempDirectory();
-    if (directory.empty() || !platform::CreateTempFile(directory, "nel", path)) {
+    std::string ansiPath;
+    if (directory.empty() || !platform::CreateTempFile(directory, "nel", &ansiPath) ||
+        !platform::SystemFileName(ansiPath.c_str(), path)) {
         *error = "cannot create a temporary file";
         return false;
     }

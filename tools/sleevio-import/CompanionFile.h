@@ -14,11 +14,13 @@ struct CompanionFile {
         kNamed,     // of the companion's shape; template holds the path it names
     };
     State state = kAbsent;
+    // ANSI paths, as the filter has them: the companion file and the template it names.
     std::string path;
     std::string templatePath;
 };
 
-// The companion of the project at projectPath: the same name with the extension ".xml".
+// The companion of the project at the ANSI path projectPath: the same name with the extension
+// ".xml".
 CompanionFile ReadCompanionFile(const std::string &projectPath);
 
 } // namespace host

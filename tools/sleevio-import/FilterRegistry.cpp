@@ -2,6 +2,7 @@
 // import filter; its Config values name the file type, the file pattern and the filter number.
 #include "FilterRegistry.h"
 
+#include "platform/files.h"
 #include "platform/registry.h"
 
 #include <cctype>
@@ -40,9 +41,13 @@ bool ReadFilter(const platform::RegistryKey &classes, const std::string &classId
         config.QueryString("Extensions", &filter->extensions);
         config.QueryDword("FilterID", &filter->filterId);
     }
+    // The registration names the module with its ANSI path; the tool loads it by the system's.
     platform::RegistryKey server;
-    if (server.Open(key, "InprocServer32") == ERROR_SUCCESS)
-        server.QueryString(nullptr, &filter->modulePath);
+    std::string module;
+    if (server.Open(key, "InprocServer32") == ERROR_SUCCESS &&
+        server.QueryString(nullptr, &module) == ERROR_SUCCESS &&
+        !platform::SystemFileName(module.c_str(), &filter->modulePath))
+        filter->modulePath = module;
     return true;
 }
 

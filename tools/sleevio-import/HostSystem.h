@@ -33,6 +33,9 @@ const char *ModuleFileName();
 // The folder of the running program, with a trailing separator; empty when unknown.
 std::string ProgramDirectory();
 
+// What gives the process an ANSI code page with the characters of a name it cannot hold.
+const char *CodePageAdvice();
+
 bool IsTerminal(FILE *stream);
 // Makes stream pass bytes unchanged (a text-mode stream on Windows writes CR LF for LF).
 void UseBinaryMode(FILE *stream);

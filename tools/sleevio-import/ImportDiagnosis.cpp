@@ -3,6 +3,7 @@
 // engine (TemplateCheck).
 #include "ImportDiagnosis.h"
 
+#include "HostSystem.h"
 #include "TemplateCheck.h"
 #include "filter/Filter.h"
 #include "filter/StringNumbers.h"
@@ -36,15 +37,28 @@ std::string CoverPicturePath(const std::string &projectPath) {
 }
 
 std::string CompanionName(const CompanionFile &companion) {
-    const size_t slash = companion.path.find_last_of("/\\");
-    return slash == std::string::npos ? companion.path : companion.path.substr(slash + 1);
+    const std::string path = ShownPath(companion.path);
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
 
 bool ProjectNameText(const std::string &projectPath, std::u16string *name) {
-    return platform::AnsiToWide(projectPath.data(), projectPath.size(), name) &&
+    std::string path;
+    return platform::AnsiFileName(projectPath.c_str(), &path) &&
+           platform::AnsiToWide(path.data(), path.size(), name) &&
            name->find(u'\0') == std::u16string::npos;
+}
+
+std::string CodePageReason(const std::string &what) {
+    return what + " cannot be written in the ANSI code page " +
+           std::to_string(platform::AnsiCodePage()) + "; " + CodePageAdvice();
+}
+
+std::string ShownPath(const std::string &path) {
+    std::string name;
+    return platform::SystemFileName(path.c_str(), &name) ? name : path;
 }
 
 std::string DefaultTemplatePathOf(const std::string &modulePath) {
@@ -62,8 +76,13 @@ std::string DefaultTemplatePathOf(const std::string &modulePath) {
 
 ProjectFacts InspectProject(const std::string &projectPath, const std::string &modulePath) {
     ProjectFacts facts;
-    facts.companion = ReadCompanionFile(projectPath);
-    facts.defaultTemplate = DefaultTemplatePathOf(modulePath);
+    std::string project;
+    std::string module;
+    if (platform::AnsiFileName(projectPath.c_str(), &project))
+        facts.companion = ReadCompanionFile(project);
+    facts.modulePath = modulePath;
+    if (platform::AnsiFileName(modulePath.c_str(), &module))
+        facts.defaultTemplate = DefaultTemplatePathOf(module);
     facts.templatePath = facts.defaultTemplate;
     const std::string companion = CompanionName(facts.companion);
     switch (facts.companion.state) {
@@ -79,7 +98,7 @@ ProjectFacts InspectProject(const std::string &projectPath, const std::string &m
             facts.templatePath = facts.companion.templatePath;
         else
             facts.warnings.push_back(companion + " names the template " +
-                                     facts.companion.templatePath +
+                                     ShownPath(facts.companion.templatePath) +
                                      ", which does not exist; the default template is used");
         break;
     }
@@ -87,28 +106,32 @@ ProjectFacts InspectProject(const std::string &projectPath, const std::string &m
 }
 
 std::string ExplainFailure(const std::string &projectPath, const ProjectFacts &facts) {
+    if (facts.templatePath.empty())
+        return CodePageReason("the path of the filter module " + facts.modulePath +
+                              ", beside which its default template lies,");
+    const std::string shownTemplate = ShownPath(facts.templatePath);
     if (!platform::FileExists(facts.templatePath.c_str())) {
         if (facts.companion.state == CompanionFile::kNamed &&
             facts.templatePath != facts.companion.templatePath)
-            return "the template " + facts.companion.templatePath + " named by " +
+            return "the template " + ShownPath(facts.companion.templatePath) + " named by " +
                    CompanionName(facts.companion) + " was not found, nor the default template " +
-                   facts.defaultTemplate;
-        return "the default template " + facts.defaultTemplate + " was not found";
+                   shownTemplate;
+        return "the default template " + shownTemplate + " was not found";
     }
     const TemplateCheck check = CheckTemplate(facts.templatePath);
     if (check.result == TemplateCheck::kUnopenable || check.result == TemplateCheck::kNotNative)
-        return DescribeTemplateCheck(check, facts.templatePath);
+        return DescribeTemplateCheck(check, shownTemplate);
     const std::string cover = CoverPicturePath(projectPath);
     if (!cover.empty()) {
-        FILE *picture = std::fopen(cover.c_str(), "rb");
+        FILE *picture = platform::OpenFile(cover.c_str(), "rb");
         if (picture == nullptr)
             return platform::FileExists(cover.c_str())
-                       ? "the cover picture " + cover + " cannot be read"
-                       : "the cover picture " + cover + " was not found";
+                       ? "the cover picture " + ShownPath(cover) + " cannot be read"
+                       : "the cover picture " + ShownPath(cover) + " was not found";
         std::fclose(picture);
     }
     if (check.result != TemplateCheck::kReadable)
-        return DescribeTemplateCheck(check, facts.templatePath);
+        return DescribeTemplateCheck(check, shownTemplate);
     return "the filter could not import it (the import answered E_FAIL)";
 }
 

@@ -8,7 +8,6 @@
 #include "HostSystem.h"
 #include "ProjectImport.h"
 #include "UsageText.h"
-#include "platform/files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -47,7 +46,8 @@ bool FindModule(const CommandLine &line, std::string *path, std::string *error) 
         break;
     }
     const std::string beside = ProgramDirectory() + ModuleFileName();
-    if (platform::FileExists(beside.c_str())) {
+    std::error_code failure;
+    if (std::filesystem::exists(beside, failure)) {
         *path = beside;
         return true;
     }

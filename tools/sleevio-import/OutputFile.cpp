@@ -49,15 +49,18 @@ OutputFile::~OutputFile() {
 bool OutputFile::Open(IStream **stream, std::string *error) {
     *stream = nullptr;
     const bool toStandardOutput = m_sDestination == "-";
-    const std::string folder =
-        toStandardOutput ? platform::TempDirectory() : FolderOf(m_sDestination);
+    std::string folder = FolderOf(m_sDestination);
+    if (toStandardOutput && !platform::SystemFileName(platform::TempDirectory().c_str(), &folder)) {
+        *error = "no folder for temporary files";
+        return false;
+    }
     if (!CreateOutputFile(folder, toStandardOutput ? "sleevio-import.nel" : m_sDestination,
                           &m_sTemporary, error)) {
         *error = "cannot create a file in " + folder + ": " + *error;
         return false;
     }
     const HRESULT result =
-        platform::OpenFileStream(m_sTemporary.c_str(), platform::kFileStreamCreate, stream);
+        platform::OpenSystemFileStream(m_sTemporary.c_str(), platform::kFileStreamCreate, stream);
     if (FAILED(result)) {
         *error = "cannot open " + m_sTemporary + " for writing";
         Discard();

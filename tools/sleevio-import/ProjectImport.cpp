@@ -22,7 +22,7 @@ public:
     FilterCall(FilterModule *module, const std::string &project) {
         std::u16string name;
         if (!ProjectNameText(project, &name)) {
-            m_sError = "the name cannot be written in the ANSI code page";
+            m_sError = CodePageReason("the path");
             return;
         }
         m_name.Reset(SysAllocString(platform::AsOle(name.c_str())));
@@ -127,7 +127,7 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
         outcome.reason = ExplainFailure(job.project, facts);
         return outcome;
     }
-    const TemplateCheck written = CheckTemplate(output.TemporaryPath());
+    const TemplateCheck written = CheckWrittenDocument(output.TemporaryPath());
     if (written.result != TemplateCheck::kReadable) {
         outcome.reason = "the document written is incomplete (is the disk full?)";
         return outcome;

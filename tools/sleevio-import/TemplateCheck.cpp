@@ -4,7 +4,9 @@
 #include "TemplateCheck.h"
 
 #include "file/DiskFile.h"
+#include "file/OleStream.h"
 #include "file/OpenMode.h"
+#include "platform/streams.h"
 #include "record/NeltFile.h"
 #include "record/NeltFileRecord.h"
 #include "support/PathName.h"
@@ -23,21 +25,17 @@ public:
     bool m_bDelivered = false;
 };
 
-} // namespace
+const uint32 kBufferSize = 1024;
 
-TemplateCheck CheckTemplate(const std::string &path) {
+// Reads the opened file to its end-of-file record, or to the record where reading fails.
+TemplateCheck CheckOpened(VkFile *file) {
     TemplateCheck check;
-    VkDiskFile file(1024, FALSE, TRUE);
-    if (!file.OpenPath(PathName(String_256(path.c_str())), kOpenReadBinary, kShareReadWrite)) {
-        check.result = TemplateCheck::kUnopenable;
-        return check;
-    }
     CNeltFile reader;
     RecordWatch watch;
     reader.SetObserver(&watch);
     if (!reader.PrepareHandlers()) {
         check.result = TemplateCheck::kUnopenable;
-    } else if (!reader.OpenForReading(&file)) {
+    } else if (!reader.OpenForReading(file)) {
         check.result = TemplateCheck::kNotNative;
     } else {
         reader.SetRecordCallback(&watch, &RecordWatch::Accept);
@@ -59,8 +57,36 @@ TemplateCheck CheckTemplate(const std::string &path) {
     }
     reader.Close();
     reader.DetachFile();
-    file.CloseFile();
+    file->CloseFile();
     return check;
+}
+
+TemplateCheck Unopenable() {
+    TemplateCheck check;
+    check.result = TemplateCheck::kUnopenable;
+    return check;
+}
+
+} // namespace
+
+TemplateCheck CheckTemplate(const std::string &path) {
+    VkDiskFile file(kBufferSize, FALSE, TRUE);
+    if (!file.OpenPath(PathName(String_256(path.c_str())), kOpenReadBinary, kShareReadWrite))
+        return Unopenable();
+    return CheckOpened(&file);
+}
+
+TemplateCheck CheckWrittenDocument(const std::string &name) {
+    IStream *stream = nullptr;
+    if (FAILED(platform::OpenSystemFileStream(name.c_str(), platform::kFileStreamRead, &stream)))
+        return Unopenable();
+    // The stream file holds the one reference and releases it when it is closed.
+    VkOleStream file(stream, kBufferSize, FALSE, TRUE);
+    if (!file.IsUsable()) {
+        stream->Release();
+        return Unopenable();
+    }
+    return CheckOpened(&file);
 }
 
 std::string DescribeTemplateCheck(const TemplateCheck &check, const std::string &path) {

@@ -3,12 +3,12 @@
 // and registers (ModuleStrings.h).
 #include "platform/module.h"
 
+#include "platform/files.h"
 #include "platform/posix/ModuleStrings.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
 #include <link.h>
-#include <new>
 
 namespace platform {
 
@@ -18,16 +18,15 @@ namespace {
 const ModuleString *g_pStrings = nullptr;
 size_t g_nStrings = 0;
 
+// The ANSI path of the file the system names path, with links resolved; empty when the code
+// page cannot name it.
 std::string RealPath(const char *path) {
     std::string result;
     char *resolved = realpath(path, nullptr);
     if (resolved == nullptr)
         return result;
-    try {
-        result = resolved;
-    } catch (const std::bad_alloc &) {
+    if (!AnsiFileName(resolved, &result))
         result.clear();
-    }
     std::free(resolved);
     return result;
 }

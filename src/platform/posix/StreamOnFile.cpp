@@ -3,10 +3,12 @@
 #include "platform/streams.h"
 
 #include "platform/FileStream.h"
+#include "platform/files.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +93,16 @@ public:
 } // namespace
 
 HRESULT OpenFileStream(const char *path, FileStreamMode mode, IStream **stream) {
+    if (stream == nullptr)
+        return E_POINTER;
+    *stream = nullptr;
+    std::string name;
+    if (path == nullptr || path[0] == 0 || !SystemFileName(path, &name))
+        return STG_E_INVALIDNAME;
+    return OpenSystemFileStream(name.c_str(), mode, stream);
+}
+
+HRESULT OpenSystemFileStream(const char *path, FileStreamMode mode, IStream **stream) {
     if (stream == nullptr)
         return E_POINTER;
     *stream = nullptr;

@@ -154,7 +154,7 @@ public:
 
 private:
     static bool ReadWhole(const char *path, std::string *bytes) {
-        FILE *file = platform::IsSpecialFile(path) ? nullptr : std::fopen(path, "rb");
+        FILE *file = IsSpecialFile(path) ? nullptr : OpenFile(path, "rb");
         if (file == nullptr)
             return false;
         char chunk[4096];

@@ -1,6 +1,7 @@
-// File services on Windows: the system's temporary directory, GetTempFileNameA for unique
-// temporary files (it creates the file, so no other process can take the name first), the C
-// run-time's existence test and the DOS device table.
+// File services on Windows: ANSI names taken as they are by the C run-time and the "A"
+// functions, the system's temporary directory, GetTempFileNameA for unique temporary files (it
+// creates the file, so no other process can take the name first), the C run-time's existence
+// test and the DOS device table.
 #include "platform/files.h"
 
 #include <io.h>
@@ -13,7 +14,46 @@ namespace {
 // GetTempPathA and GetTempFileNameA work in buffers of MAX_PATH characters.
 const DWORD kPathRoom = MAX_PATH + 1;
 
+bool Copy(const char *text, std::string *out) {
+    if (out == nullptr)
+        return false;
+    out->clear();
+    if (text == nullptr)
+        return false;
+    try {
+        out->assign(text);
+        return true;
+    } catch (const std::bad_alloc &) {
+        out->clear();
+        return false;
+    }
+}
+
 } // namespace
+
+// The "A" functions take ANSI names: the system's names are the engine's.
+bool SystemFileName(const char *path, std::string *name) {
+    return Copy(path, name);
+}
+
+bool AnsiFileName(const char *name, std::string *path) {
+    return Copy(name, path);
+}
+
+std::FILE *OpenFile(const char *path, const char *mode) {
+    return path != nullptr && mode != nullptr ? std::fopen(path, mode) : nullptr;
+}
+
+bool OpenFileBuffer(std::fstream *file, const char *path, std::ios_base::openmode mode) {
+    if (file == nullptr)
+        return false;
+    if (path == nullptr) {
+        file->setstate(std::ios_base::failbit);
+        return false;
+    }
+    file->open(path, mode);
+    return file->is_open() && !file->fail();
+}
 
 std::string TempDirectory() {
     char buffer[kPathRoom];

@@ -147,4 +147,9 @@ HRESULT OpenFileStream(const char *path, FileStreamMode mode, IStream **stream) 
     return HandOverFileStream(file, streamMode, stream);
 }
 
+// The system's narrow names are ANSI names on Windows.
+HRESULT OpenSystemFileStream(const char *path, FileStreamMode mode, IStream **stream) {
+    return OpenFileStream(path, mode, stream);
+}
+
 } // namespace platform

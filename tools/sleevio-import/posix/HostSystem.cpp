@@ -53,6 +53,11 @@ std::string ProgramDirectory() {
     return path.substr(0, path.rfind('/') + 1);
 }
 
+const char *CodePageAdvice() {
+    return "set SLEEVIO_CODEPAGE to a code page that has its characters (65001, UTF-8, has them "
+           "all)";
+}
+
 bool IsTerminal(FILE *stream) {
     return stream != nullptr && isatty(fileno(stream)) == 1;
 }

@@ -79,6 +79,10 @@ std::string ProgramDirectory() {
     return program.substr(0, end);
 }
 
+const char *CodePageAdvice() {
+    return "choose a system locale whose code page has its characters";
+}
+
 bool IsTerminal(FILE *stream) {
     return stream != nullptr && _isatty(_fileno(stream)) != 0;
 }

@@ -1,0 +1,168 @@
+// The names of files on POSIX: an ANSI path goes to UTF-16 in the ANSI code page's own
+// conversion and from there to the character set of the system's names (the locale's, UTF-8
+// when the locale says nothing else), so that one code page rule holds for texts and paths
+// alike. Code page 65001 under UTF-8 names is the identity. Opening by name converts first.
+#include "platform/files.h"
+
+#include "platform/text.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <new>
+
+namespace platform {
+
+namespace {
+
+const uint32 kCodePageUtf8 = 65001;
+const char kUtf8[] = "UTF-8";
+const char kUtf16[] = "UTF-16LE";
+
+// The character set of the system's file names: that of the locale the C library would pick
+// (LC_ALL, else LC_CTYPE, else LANG). The C and POSIX locales, and a locale that is not
+// installed, say nothing about names: Linux names files in UTF-8 then.
+std::string NameCharset() {
+    const char *settings[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    for (const char *setting : settings) {
+        const char *value = std::getenv(setting);
+        if (value == nullptr || value[0] == 0)
+            continue;
+        const locale_t locale = newlocale(LC_CTYPE_MASK, value, static_cast<locale_t>(0));
+        if (locale == static_cast<locale_t>(0))
+            return kUtf8;
+        std::string charset = nl_langinfo_l(CODESET, locale);
+        freelocale(locale);
+        if (charset.empty() || charset == "ANSI_X3.4-1968")
+            return kUtf8;
+        return charset;
+    }
+    return kUtf8;
+}
+
+bool IsIdentity(const std::string &charset) {
+    return AnsiCodePage() == kCodePageUtf8 && charset == kUtf8;
+}
+
+// All of input from one character set into another; false on anything either cannot hold.
+bool Recode(const char *to, const char *from, const char *input, size_t length,
+            std::string *output) {
+    const iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    bool done = false;
+    try {
+        output->assign(length * 4 + 8, '\0');
+        char *in = const_cast<char *>(input);
+        size_t inLeft = length;
+        char *out = &(*output)[0];
+        size_t outLeft = output->size();
+        done = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) &&
+               iconv(cd, nullptr, nullptr, &out, &outLeft) != static_cast<size_t>(-1);
+        output->resize(done ? output->size() - outLeft : 0);
+    } catch (const std::bad_alloc &) {
+        output->clear();
+    }
+    iconv_close(cd);
+    return done;
+}
+
+bool HasZero(const std::string &text) {
+    return text.find('\0') != std::string::npos;
+}
+
+// The system's name of an ANSI path, in the character set given.
+bool NameOfPath(const char *path, const std::string &charset, std::string *name) {
+    std::u16string units;
+    std::string bytes;
+    if (!AnsiToWide(path, std::strlen(path), &units))
+        return false;
+    try {
+        bytes.reserve(units.size() * 2);
+        for (const char16_t unit : units) {
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
+        }
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return Recode(charset.c_str(), kUtf16, bytes.data(), bytes.size(), name) && !HasZero(*name);
+}
+
+bool Copy(const char *text, std::string *out) {
+    try {
+        out->assign(text);
+        return true;
+    } catch (const std::bad_alloc &) {
+        out->clear();
+        return false;
+    }
+}
+
+} // namespace
+
+bool SystemFileName(const char *path, std::string *name) {
+    if (name == nullptr)
+        return false;
+    name->clear();
+    if (path == nullptr)
+        return false;
+    const std::string charset = NameCharset();
+    if (IsIdentity(charset))
+        return Copy(path, name);
+    return NameOfPath(path, charset, name);
+}
+
+bool AnsiFileName(const char *name, std::string *path) {
+    if (path == nullptr)
+        return false;
+    path->clear();
+    if (name == nullptr)
+        return false;
+    const std::string charset = NameCharset();
+    if (IsIdentity(charset))
+        return Copy(name, path);
+    std::string bytes;
+    if (!Recode(kUtf16, charset.c_str(), name, std::strlen(name), &bytes))
+        return false;
+    std::u16string units;
+    std::string ansi;
+    std::string back;
+    try {
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            units += static_cast<char16_t>(static_cast<uint8>(bytes[i]) |
+                                           static_cast<uint8>(bytes[i + 1]) << 8);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    // A code page may give two characters one byte sequence; such a name would come back as
+    // another file's, so only a name that converts back to itself is taken.
+    if (!WideToAnsi(units.data(), units.size(), &ansi) || HasZero(ansi) ||
+        !NameOfPath(ansi.c_str(), charset, &back) || back != name)
+        return false;
+    path->swap(ansi);
+    return true;
+}
+
+std::FILE *OpenFile(const char *path, const char *mode) {
+    std::string name;
+    if (mode == nullptr || !SystemFileName(path, &name))
+        return nullptr;
+    return std::fopen(name.c_str(), mode);
+}
+
+bool OpenFileBuffer(std::fstream *file, const char *path, std::ios_base::openmode mode) {
+    if (file == nullptr)
+        return false;
+    std::string name;
+    if (!SystemFileName(path, &name)) {
+        file->setstate(std::ios_base::failbit);
+        return false;
+    }
+    file->open(name.c_str(), mode);
+    return file->is_open() && !file->fail();
+}
+
+} // namespace platform
