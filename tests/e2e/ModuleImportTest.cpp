@@ -4,13 +4,16 @@
 #include "filter/FilterIds.h"
 #include "filter/HostInterfaces.h"
 
+#include "common/NameCases.h"
 #include "filter/ImportHarness.h"
+#include "platform/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -229,6 +232,46 @@ TEST_F(ModuleImport, RefusesADefaultTemplatePathTooLongForThePlatform) {
     ASSERT_NE(nullptr, filter);
     Bytes output;
     EXPECT_EQ(E_FAIL, Import(filter.get(), project.TocPath(), &output));
+}
+
+// The current directory of the process for one scope: a host imports from the project's folder,
+// where a relative cover path is found.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::string &path)
+        : m_previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    CurrentDirectory(const CurrentDirectory &) = delete;
+    CurrentDirectory &operator=(const CurrentDirectory &) = delete;
+    ~CurrentDirectory() { std::filesystem::current_path(m_previous); }
+
+private:
+    std::filesystem::path m_previous;
+};
+
+TEST_F(ModuleImport, OpensFilesNamedBeyondAsciiInEveryRoleUnderEachCodePage) {
+    for (const namecases::NameCase &c : namecases::NameCases()) {
+        ScratchDirectory root;
+        const namecases::CaseFiles files = namecases::FilesOf(c, root.Path());
+        for (const auto &file : files.files)
+            root.Write(file.first, file.second);
+        root.WriteNel(files.templatePath.substr(root.Path().size() + 1),
+                      kTemplateHeader + std::string(namecases::kTemplateRecords) + "eof\n");
+        ScopedEnvironment environment;
+        environment.Set("SLEEVIO_CODEPAGE", c.codePage);
+        const CurrentDirectory directory(root.Path() + "/" + c.folder);
+        FilterPointer filter = Filter();
+        ASSERT_NE(nullptr, filter);
+        Bytes output;
+        ASSERT_EQ(S_OK, ImportUnits(filter.get(), namecases::Utf16(files.project), &output))
+            << c.what;
+        const std::string cover = namecases::kCoverBytes;
+        const Records expected = {
+            TextRecord(namecases::Utf16(c.title)),
+            PictureRecord(u"#JPG_COVER1.JPG", Bytes(cover.begin(), cover.end()))};
+        EXPECT_EQ(expected, ContentOf(output)) << c.what;
+    }
 }
 
 TEST_F(ModuleImport, MayBeUnloadedOnlyWhileNoFilterLives) {

@@ -328,12 +328,17 @@ HRESULT ImportInto(IKPFilter *filter, const std::string &name, IStream *stream) 
 }
 
 HRESULT Import(IKPFilter *filter, const std::string &name, Bytes *output, IKPFCallback *callback) {
+    return ImportUnits(filter, std::u16string(name.begin(), name.end()), output, callback);
+}
+
+HRESULT ImportUnits(IKPFilter *filter, const std::u16string &name, Bytes *output,
+                    IKPFCallback *callback) {
     output->clear();
     IStream *stream = nullptr;
     EXPECT_EQ(S_OK, platform::CreateMemoryStream(&stream));
     if (stream == nullptr)
         return E_UNEXPECTED;
-    BSTR bstr = AsciiBstr(name);
+    BSTR bstr = SysAllocStringLen(platform::AsOle(name.data()), uint32(name.size()));
     const HRESULT result = filter->DoImport(bstr, stream, callback);
     SysFreeString(bstr);
     *output = StreamBytes(stream);

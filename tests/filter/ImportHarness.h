@@ -131,6 +131,9 @@ BSTR AsciiBstr(const std::string &text);
 // output.
 HRESULT Import(IKPFilter *filter, const std::string &name, Bytes *output,
                IKPFCallback *callback = nullptr);
+// The same for a name of any characters, as the host's BSTR holds it.
+HRESULT ImportUnits(IKPFilter *filter, const std::u16string &name, Bytes *output,
+                    IKPFCallback *callback = nullptr);
 // DoImport into the given stream.
 HRESULT ImportInto(IKPFilter *filter, const std::string &name, IStream *stream);
 
