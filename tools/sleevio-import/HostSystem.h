@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace host {
@@ -32,6 +33,11 @@ const char *ModuleFileName();
 
 // The folder of the running program, with a trailing separator; empty when unknown.
 std::string ProgramDirectory();
+
+// A name of the system's as a path of std::filesystem, and back. libstdc++ takes narrow names
+// for UTF-8 on Windows, where the system's narrow names are ANSI.
+std::filesystem::path FilePath(const std::string &name);
+std::string FileName(const std::filesystem::path &path);
 
 // What gives the process an ANSI code page with the characters of a name it cannot hold.
 const char *CodePageAdvice();

@@ -28,8 +28,8 @@ void Say(const Console &console, const std::string &text) {
 
 std::string Absolute(const std::string &path) {
     std::error_code failure;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, failure);
-    return failure ? path : absolute.lexically_normal().string();
+    const std::filesystem::path absolute = std::filesystem::absolute(FilePath(path), failure);
+    return failure ? path : FileName(absolute.lexically_normal());
 }
 
 bool FindModule(const CommandLine &line, std::string *path, std::string *error) {
@@ -47,7 +47,7 @@ bool FindModule(const CommandLine &line, std::string *path, std::string *error) 
     }
     const std::string beside = ProgramDirectory() + ModuleFileName();
     std::error_code failure;
-    if (std::filesystem::exists(beside, failure)) {
+    if (std::filesystem::exists(FilePath(beside), failure)) {
         *path = beside;
         return true;
     }
@@ -137,10 +137,10 @@ std::string OutputPath(const CommandLine &line, const std::string &project) {
         return line.output;
     if (!line.output.empty())
         return Absolute(line.output);
-    std::filesystem::path output = Absolute(project);
+    std::filesystem::path output = FilePath(Absolute(project));
     if (!line.directory.empty())
-        output = std::filesystem::path(Absolute(line.directory)) / output.filename();
-    return output.replace_extension(".nel").string();
+        output = FilePath(Absolute(line.directory)) / output.filename();
+    return FileName(output.replace_extension(".nel"));
 }
 
 void ShowProgress(const Console &console, size_t done, size_t total, const std::string &name) {
@@ -156,7 +156,7 @@ void ShowProgress(const Console &console, size_t done, size_t total, const std::
 int Import(const CommandLine &line, const Console &console) {
     if (!line.directory.empty()) {
         std::error_code failure;
-        std::filesystem::create_directories(line.directory, failure);
+        std::filesystem::create_directories(FilePath(line.directory), failure);
         if (failure) {
             Say(console, "cannot create the folder " + line.directory + ": " + failure.message());
             return 1;

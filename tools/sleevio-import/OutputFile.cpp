@@ -15,8 +15,8 @@ namespace host {
 namespace {
 
 std::string FolderOf(const std::string &path) {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
+    const std::filesystem::path parent = FilePath(path).parent_path();
+    return parent.empty() ? std::string(".") : FileName(parent);
 }
 
 bool CopyToStream(const std::string &path, FILE *out, std::string *error) {
@@ -81,7 +81,7 @@ bool OutputFile::Commit(std::string *error) {
         return copied;
     }
     std::error_code failure;
-    std::filesystem::rename(m_sTemporary, m_sDestination, failure);
+    std::filesystem::rename(FilePath(m_sTemporary), FilePath(m_sDestination), failure);
     if (failure) {
         *error = "cannot write " + m_sDestination + ": " + failure.message();
         Discard();
@@ -95,7 +95,7 @@ void OutputFile::Discard() {
     if (m_sTemporary.empty())
         return;
     std::error_code ignored;
-    std::filesystem::remove(m_sTemporary, ignored);
+    std::filesystem::remove(FilePath(m_sTemporary), ignored);
     m_sTemporary.clear();
 }
 

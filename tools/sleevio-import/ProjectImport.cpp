@@ -65,7 +65,7 @@ private:
 
 bool ProjectExists(const std::string &project, std::string *reason) {
     std::error_code failure;
-    const std::filesystem::file_status status = std::filesystem::status(project, failure);
+    const std::filesystem::file_status status = std::filesystem::status(FilePath(project), failure);
     if (status.type() == std::filesystem::file_type::not_found) {
         *reason = "no such project";
         return false;
@@ -119,8 +119,7 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
     IStream *stream = nullptr;
     if (!output.Open(&stream, &outcome.reason))
         return outcome;
-    const std::filesystem::path folder = std::filesystem::path(job.project).parent_path();
-    DirectoryChange change(folder.string());
+    DirectoryChange change(FileName(FilePath(job.project).parent_path()));
     const HRESULT result = call.Filter()->DoImport(call.Name(), stream, nullptr);
     stream->Release();
     if (FAILED(result)) {

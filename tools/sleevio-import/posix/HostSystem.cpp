@@ -53,6 +53,14 @@ std::string ProgramDirectory() {
     return path.substr(0, path.rfind('/') + 1);
 }
 
+std::filesystem::path FilePath(const std::string &name) {
+    return std::filesystem::path(name);
+}
+
+std::string FileName(const std::filesystem::path &path) {
+    return path.string();
+}
+
 const char *CodePageAdvice() {
     return "set SLEEVIO_CODEPAGE to a code page that has its characters (65001, UTF-8, has them "
            "all)";

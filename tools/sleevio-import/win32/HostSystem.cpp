@@ -79,6 +79,26 @@ std::string ProgramDirectory() {
     return program.substr(0, end);
 }
 
+std::filesystem::path FilePath(const std::string &name) {
+    const int units =
+        MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    std::wstring wide(units > 0 ? static_cast<size_t>(units) : 0, L'\0');
+    if (units > 0)
+        MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), &wide[0], units);
+    return std::filesystem::path(wide);
+}
+
+std::string FileName(const std::filesystem::path &path) {
+    const std::wstring &wide = path.native();
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                          nullptr, 0, nullptr, nullptr);
+    std::string name(bytes > 0 ? static_cast<size_t>(bytes) : 0, '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), &name[0], bytes,
+                            nullptr, nullptr);
+    return name;
+}
+
 const char *CodePageAdvice() {
     return "choose a system locale whose code page has its characters";
 }
