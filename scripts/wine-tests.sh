@@ -204,6 +204,99 @@ if [ -x "$import" ] && $template_ok; then
             fail "the $name example imported by both tools"
         fi
     done
+
+    # Names beyond ASCII in every role, the names of tests/common/NameCases.h: the project and
+    # its folder, the companion file, the template it names, the cover by a relative and by an
+    # absolute path; then a module in such a folder, with its default template beside it. Wine
+    # takes its ANSI code page from the locale: 932 from the Japanese one (.ci/run makes it),
+    # 1252 from C.UTF-8. The POSIX tool reads the same names under SLEEVIO_CODEPAGE.
+    echo "== names beyond ASCII"
+    names=$work/names
+    mkdir -p "$names"
+    # CODE_PAGE ICONV_CHARSET FOLDER PROJECT TEMPLATE COVER ABSOLUTE_COVER TITLE
+    name_cases=(
+        "1252|CP1252|Disques/Été à Noël|Café|Modèles/Pochette Ü.nel|Images/Façade ½.jpg|no|Été"
+        "1252|CP1252|Ærø/Crème brûlée|Ñandú|Modèles/Étiquette.nel|Façade.jpg|yes|Señor"
+        "932|CP932|予定表/ソフト|予定表|表ポ/ソ.nel|表紙/ポスター.jpg|no|予定表"
+        "932|CP932|ソ表/ポ|表ソポ|テンプレート表/表.nel|ソ/表.jpg|yes|ソポ"
+    )
+    # The locale that gives Wine the code page, or nothing when it is not installed.
+    wine_locale() {
+        case $1 in
+        932) locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\{0,1\}8' && echo ja_JP.UTF-8 ;;
+        *) echo C.UTF-8 ;;
+        esac
+    }
+    # windows_path PATH: the path as Wine's programs name it.
+    windows_path() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+    # write_case SIDE_DIR CHARSET FOLDER PROJECT TEMPLATE COVER ABSOLUTE TITLE PATH_STYLE
+    write_case() {
+        local dir=$1 charset=$2 folder=$1/$3 project=$4 template=$1/$5 cover=$6 title=$8
+        mkdir -p "$folder" "$(dirname "$folder/$cover")" "$(dirname "$template")"
+        cp "$work/template.nel" "$template"
+        printf '\xff\xd8\xff\xe0 cover \xff\xd9' >"$folder/$cover"
+        local cover_path=$cover template_path=$template
+        [ "$7" = yes ] && cover_path=$folder/$cover
+        if [ "$9" = windows ]; then
+            template_path=$(windows_path "$template")
+            [ "$7" = yes ] && cover_path=$(windows_path "$cover_path")
+        fi
+        printf 'TITLE "%s"\r\nNAME "x"\r\nCOVERBMP %s\r\nINDEX AT 00:00:00 "%s"\r\n' \
+            "$title" "$cover_path" "$title" | iconv -t "$charset" >"$folder/$project.toc"
+        printf '<?TOLVASleevioImportFilter version "1.0" ?>\r\n<SleevioProject><NelTemplate path="%s"/></SleevioProject>\r\n' \
+            "$template_path" >"$folder/$project.xml"
+    }
+    n=0
+    for entry in "${name_cases[@]}"; do
+        n=$((n + 1))
+        IFS='|' read -r cp charset folder project template cover absolute title <<<"$entry"
+        what="code page $cp, $folder/$project.toc"
+        lang=$(wine_locale "$cp")
+        if [ -z "$lang" ]; then
+            fail "$what: the locale for code page $cp (localedef -i ja_JP -f UTF-8 ja_JP.UTF-8)"
+            continue
+        fi
+        write_case "$names/$n-windows" "$charset" "$folder" "$project" "$template" "$cover" \
+            "$absolute" "$title" windows
+        write_case "$names/$n-posix" "$charset" "$folder" "$project" "$template" "$cover" \
+            "$absolute" "$title" posix
+        if ! (cd "$names/$n-posix/$folder" &&
+            SLEEVIO_CODEPAGE=$cp "$import" "$project.toc" -o "$names/$n-posix.nel" >/dev/null); then
+            fail "$what: the POSIX tool's import"
+            continue
+        fi
+        check "$what: the document holds the title and the cover picture" bash -c \
+            '"$1" dump "$2" | grep -qF "wchars \"$3\"" && grep -qa " cover " "$2"' _ \
+            "$nel" "$names/$n-posix.nel" "$title"
+        check "$what: DoImport under Wine writes the POSIX tool's bytes" bash -c \
+            'cd "$1" && LANG=$2 wine "$3" import "$4" "$5" >/dev/null 2>&1 && cmp "$5" "$6"' _ \
+            "$names/$n-windows/$folder" "$lang" "$host" "$project.toc" "$names/$n-host.nel" \
+            "$names/$n-posix.nel"
+        check "$what: sleevio-import.exe under Wine writes the POSIX tool's bytes" bash -c \
+            'cd "$1" && LANG=$2 wine "$3" "$4" -o "$5" >/dev/null 2>&1 && cmp "$6" "$7"' _ \
+            "$names/$n-windows/$folder" "$lang" "$tool" "$project.toc" \
+            "$(windows_path "$names/$n-tool.nel")" "$names/$n-tool.nel" "$names/$n-posix.nel"
+    done
+    # A module in a folder of such names finds its default template beside itself.
+    for entry in "1252|josé/Modules" "932|表ソ/ポ"; do
+        IFS='|' read -r cp folder <<<"$entry"
+        lang=$(wine_locale "$cp")
+        [ -n "$lang" ] || { fail "code page $cp: the locale for it"; continue; }
+        for side in windows posix; do
+            mkdir -p "$names/module-$side/$folder"
+            cp -r "$win/Templates" "$names/module-$side/$folder/"
+            printf 'TITLE "Night"\r\nINDEX AT 00:00:00 "One"\r\n' >"$names/module-$side/night.toc"
+        done
+        cp "$dll" "$names/module-windows/$folder/"
+        cp "$posix/SleevioFilter.so" "$names/module-posix/$folder/"
+        check "code page $cp, a module in $folder: sleevio-import.exe under Wine writes the POSIX tool's bytes" \
+            bash -c '(cd "$1" && SLEEVIO_CODEPAGE=$2 "$3" --module "$4" night.toc -o "$1/posix.nel" >/dev/null) &&
+                (cd "$5" && LANG=$6 wine "$7" --module "$8" night.toc -o windows.nel >/dev/null 2>&1) &&
+                cmp "$5/windows.nel" "$1/posix.nel"' _ \
+            "$names/module-posix" "$cp" "$import" "$names/module-posix/$folder/SleevioFilter.so" \
+            "$names/module-windows" "$lang" "$tool" "$folder/SleevioFilter.DLL"
+        rm -rf "$names/module-windows" "$names/module-posix"
+    done
 else
     fail "POSIX reference output (needs $import and the template)"
 fi
