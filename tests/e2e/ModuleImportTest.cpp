@@ -274,6 +274,53 @@ TEST_F(ModuleImport, OpensFilesNamedBeyondAsciiInEveryRoleUnderEachCodePage) {
     }
 }
 
+// Imports the project through a copy of the module in folder, whose default template it is;
+// exits with 0 when the import did what holds says (the title imported, or E_FAIL).
+[[noreturn]] void ImportThroughModuleIn(const std::string &folder, const std::string &project,
+                                        bool holds) {
+    bool done = false;
+    {
+        ModuleCopy module(folder);
+        FilterPointer filter(module.IsLoaded() ? module.CreateFilter() : nullptr);
+        Bytes output;
+        if (filter != nullptr && holds)
+            done = Import(filter.get(), project, &output) == S_OK &&
+                   ContentOf(output) == Records{TextRecord(u"Night")};
+        else if (filter != nullptr)
+            done = Import(filter.get(), project, &output) == E_FAIL;
+    }
+    // Straight out: the process is a copy of the test program's, which ends it.
+    _exit(done ? 0 : 1);
+}
+
+TEST(ModuleFolder, HoldsTheDefaultTemplateWhenTheCodePageCanNameIt) {
+    const struct {
+        const char *codePage;
+        const char *folder;
+        bool holds;
+    } cases[] = {
+        {"1252", "josé/Modules", true}, {"932", "表ソ/ポ", true}, {"65001", "josé/表ソ", true},
+        {"932", "josé", false},         {"1252", "表", false},
+    };
+    // Each module copy is loaded in a process of its own (see ModuleWithoutTemplates of the
+    // tool's tests), forked here with the files in place.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const auto &c : cases) {
+        ScratchDirectory scratch;
+        const std::string folder = scratch.Path() + "/" + c.folder;
+        std::filesystem::create_directories(folder);
+        scratch.WriteNel(std::string(c.folder) + "/" + kDefaultTemplate,
+                         kTemplateHeader + Text("#TXT_TITLE") + "eof\n");
+        ProjectFiles project;
+        project.Toc("TITLE \"Night\"\n");
+        ScopedEnvironment environment;
+        environment.Set("SLEEVIO_CODEPAGE", c.codePage);
+        EXPECT_EXIT(ImportThroughModuleIn(folder, project.TocPath(), c.holds),
+                    ::testing::ExitedWithCode(0), "")
+            << c.folder << " under " << c.codePage;
+    }
+}
+
 TEST_F(ModuleImport, MayBeUnloadedOnlyWhileNoFilterLives) {
     EXPECT_EQ(S_OK, s_pModule->CanUnloadNow());
     IKPFilter *filter = s_pModule->CreateFilter();
