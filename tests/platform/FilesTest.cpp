@@ -1,12 +1,14 @@
-// File services on both targets: the temporary directory, unique "FLI" temporary files and the
-// existence test. What only one target has (the TMPDIR setting, private modes, DOS devices) is
-// tested in files of its own.
+// File services on both targets: the temporary directory, unique "FLI" temporary files, the
+// existence test and opening by path. What only one target has (the TMPDIR setting, private modes,
+// DOS devices) is tested in files of its own.
 #include "platform/files.h"
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <system_error>
@@ -71,6 +73,23 @@ TEST_F(TempFiles, FileExistsOnlyForAnExistingPath) {
     EXPECT_FALSE(platform::FileExists((path + "x").c_str()));
     EXPECT_FALSE(platform::FileExists(""));
     EXPECT_FALSE(platform::FileExists(nullptr));
+}
+
+TEST_F(TempFiles, OpensFilesByTheirPaths) {
+    const std::string path = m_sDirectory + "project.toc";
+    std::FILE *file = platform::OpenFile(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("TITLE", file);
+    std::fclose(file);
+    EXPECT_TRUE(platform::FileExists(path.c_str()));
+    std::fstream buffer;
+    ASSERT_TRUE(platform::OpenFileBuffer(&buffer, path.c_str(), std::ios::in | std::ios::binary));
+    EXPECT_EQ(buffer.get(), 'T');
+    buffer.close();
+    EXPECT_EQ(platform::OpenFile(nullptr, "rb"), nullptr);
+    EXPECT_EQ(platform::OpenFile((path + "x").c_str(), "rb"), nullptr);
+    EXPECT_FALSE(platform::OpenFileBuffer(&buffer, nullptr, std::ios::in));
+    EXPECT_TRUE(buffer.fail());
 }
 
 } // namespace
