@@ -4,6 +4,8 @@
 
 #include "platform/TempHives.h"
 
+#include <filesystem>
+
 namespace importtest {
 namespace {
 
@@ -43,6 +45,46 @@ TEST(SleevioImportRegistry, ListsTheRegisteredFilterAndImportsThroughTheRegistra
 
         ASSERT_EQ(RunTool({"--module", ModulePath(), "--unregister"}).status, 0);
         EXPECT_EQ(RunTool({"--list-filters"}).out, "no import filters are registered\n");
+    }
+}
+
+// The registration names the module by its ANSI path, as the system's registry functions
+// take it; the tool loads the module by the system's name of that path. The module copies run
+// in processes of their own (see ModuleWithoutTemplates).
+TEST(SleevioImportRegistry, LoadsAModuleRegisteredFromAFolderNamedBeyondAscii) {
+    const struct {
+        const char *codePage;
+        const char *folder;
+        // The module's path in the hive, after the test's folder.
+        const char *registered;
+    } cases[] = {
+        {"1252", "josé", "/jos\xe9/SleevioFilter.so"},
+        {"932", "表ソ", "/\x95\x5c\x83\x5c/SleevioFilter.so"},
+        {"65001", "josé 表", "/josé 表/SleevioFilter.so"},
+    };
+    for (const auto &c : cases) {
+        TempHives hives;
+        ASSERT_TRUE(hives.IsReady());
+        Scratch dir;
+        char *resolved = realpath(dir.Path().c_str(), nullptr);
+        ASSERT_NE(resolved, nullptr);
+        const std::string root = resolved;
+        std::free(resolved);
+        std::filesystem::create_directories(root + "/" + c.folder);
+        const std::string module = root + "/" + c.folder + "/SleevioFilter.so";
+        std::filesystem::copy_file(ModulePath(), module);
+        WriteFile(dir / "night.toc", ProjectText("Night Songs", "", {"One"}));
+        ScopedEnvironment environment;
+        environment.Set("SLEEVIO_CODEPAGE", c.codePage);
+        ASSERT_EQ(RunProgram({"--module", module, "--register"}).status, 0) << c.folder;
+        const std::string hive = ReadFile(hives.MachineHive());
+        std::string escaped;
+        for (const char ch : root + c.registered)
+            escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+        EXPECT_NE(hive.find("@=\"" + escaped + "\""), std::string::npos) << c.folder << hive;
+        const ToolRun check = RunProgram({"--registered", "--check", dir / "night.toc"});
+        EXPECT_EQ(check.status, 0) << c.folder << ": " << check.err;
+        EXPECT_EQ(check.out, (dir / "night.toc") + ": 10\n") << c.folder;
     }
 }
 
