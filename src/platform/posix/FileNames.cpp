@@ -24,22 +24,40 @@ const char kUtf16[] = "UTF-16LE";
 // The character set of the system's file names: that of the locale the C library would pick
 // (LC_ALL, else LC_CTYPE, else LANG). The C and POSIX locales, and a locale that is not
 // installed, say nothing about names: Linux names files in UTF-8 then.
+std::string CharsetOfLocale(const char *setting) {
+    if (setting == nullptr)
+        return kUtf8;
+    const locale_t locale = newlocale(LC_CTYPE_MASK, setting, static_cast<locale_t>(0));
+    if (locale == static_cast<locale_t>(0))
+        return kUtf8;
+    std::string charset = nl_langinfo_l(CODESET, locale);
+    freelocale(locale);
+    if (charset.empty() || charset == "ANSI_X3.4-1968")
+        return kUtf8;
+    return charset;
+}
+
+// The answer is kept per thread for the setting it was found for: making a locale costs more
+// than the conversion of a path.
 std::string NameCharset() {
-    const char *settings[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-    for (const char *setting : settings) {
-        const char *value = std::getenv(setting);
-        if (value == nullptr || value[0] == 0)
-            continue;
-        const locale_t locale = newlocale(LC_CTYPE_MASK, value, static_cast<locale_t>(0));
-        if (locale == static_cast<locale_t>(0))
-            return kUtf8;
-        std::string charset = nl_langinfo_l(CODESET, locale);
-        freelocale(locale);
-        if (charset.empty() || charset == "ANSI_X3.4-1968")
-            return kUtf8;
-        return charset;
+    const char *setting = nullptr;
+    for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char *value = std::getenv(name);
+        if (value != nullptr && value[0] != 0) {
+            setting = value;
+            break;
+        }
     }
-    return kUtf8;
+    thread_local std::string t_setting;
+    thread_local std::string t_charset;
+    thread_local bool t_known = false;
+    const std::string current = setting != nullptr ? setting : "";
+    if (!t_known || current != t_setting) {
+        t_charset = CharsetOfLocale(setting);
+        t_setting = current;
+        t_known = true;
+    }
+    return t_charset;
 }
 
 bool IsIdentity(const std::string &charset) {
@@ -73,32 +91,19 @@ bool HasZero(const std::string &text) {
     return text.find('\0') != std::string::npos;
 }
 
-// The system's name of an ANSI path, in the character set given.
+// The system's name of an ANSI path, in the character set given. Allocation failures reach the
+// public functions below, which answer them with false.
 bool NameOfPath(const char *path, const std::string &charset, std::string *name) {
     std::u16string units;
     std::string bytes;
     if (!AnsiToWide(path, std::strlen(path), &units))
         return false;
-    try {
-        bytes.reserve(units.size() * 2);
-        for (const char16_t unit : units) {
-            bytes += static_cast<char>(unit & 0xFF);
-            bytes += static_cast<char>(unit >> 8);
-        }
-    } catch (const std::bad_alloc &) {
-        return false;
+    bytes.reserve(units.size() * 2);
+    for (const char16_t unit : units) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
     }
     return Recode(charset.c_str(), kUtf16, bytes.data(), bytes.size(), name) && !HasZero(*name);
-}
-
-bool Copy(const char *text, std::string *out) {
-    try {
-        out->assign(text);
-        return true;
-    } catch (const std::bad_alloc &) {
-        out->clear();
-        return false;
-    }
 }
 
 } // namespace
@@ -109,10 +114,17 @@ bool SystemFileName(const char *path, std::string *name) {
     name->clear();
     if (path == nullptr)
         return false;
-    const std::string charset = NameCharset();
-    if (IsIdentity(charset))
-        return Copy(path, name);
-    return NameOfPath(path, charset, name);
+    try {
+        const std::string charset = NameCharset();
+        if (IsIdentity(charset)) {
+            name->assign(path);
+            return true;
+        }
+        return NameOfPath(path, charset, name);
+    } catch (const std::bad_alloc &) {
+        name->clear();
+        return false;
+    }
 }
 
 bool AnsiFileName(const char *name, std::string *path) {
@@ -121,29 +133,32 @@ bool AnsiFileName(const char *name, std::string *path) {
     path->clear();
     if (name == nullptr)
         return false;
-    const std::string charset = NameCharset();
-    if (IsIdentity(charset))
-        return Copy(name, path);
-    std::string bytes;
-    if (!Recode(kUtf16, charset.c_str(), name, std::strlen(name), &bytes))
-        return false;
-    std::u16string units;
-    std::string ansi;
-    std::string back;
     try {
+        const std::string charset = NameCharset();
+        if (IsIdentity(charset)) {
+            path->assign(name);
+            return true;
+        }
+        std::string bytes;
+        if (!Recode(kUtf16, charset.c_str(), name, std::strlen(name), &bytes))
+            return false;
+        std::u16string units;
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
             units += static_cast<char16_t>(static_cast<uint8>(bytes[i]) |
                                            static_cast<uint8>(bytes[i + 1]) << 8);
+        std::string ansi;
+        std::string back;
+        // A code page may give two characters one byte sequence; such a name would come back
+        // as another file's, so only a name that converts back to itself is taken.
+        if (!WideToAnsi(units.data(), units.size(), &ansi) || HasZero(ansi) ||
+            !NameOfPath(ansi.c_str(), charset, &back) || back != name)
+            return false;
+        path->swap(ansi);
+        return true;
     } catch (const std::bad_alloc &) {
+        path->clear();
         return false;
     }
-    // A code page may give two characters one byte sequence; such a name would come back as
-    // another file's, so only a name that converts back to itself is taken.
-    if (!WideToAnsi(units.data(), units.size(), &ansi) || HasZero(ansi) ||
-        !NameOfPath(ansi.c_str(), charset, &back) || back != name)
-        return false;
-    path->swap(ansi);
-    return true;
 }
 
 std::FILE *OpenFile(const char *path, const char *mode) {
