@@ -1,6 +1,7 @@
 // Projects whose files have names beyond ASCII in every role (project and its folder, companion
-// file, the template it names, the cover picture by a relative and by an absolute path) under
-// the code pages 1252, 932 and 65001, for the tests through the module and through the tool.
+// file, the template it names, the cover picture by a relative and by an absolute path) and
+// folders of the module, under the code pages 1252, 932 and 65001, for the tests through the
+// module and through the tool.
 // Names are written as the file system holds them (UTF-8); the project's text is in the code
 // page, as the system that wrote it had it.
 #pragma once
@@ -48,6 +49,22 @@ inline const std::vector<NameCase> &NameCases() {
          "ポ.jpg", true, "Ünï"},
     };
     return cases;
+}
+
+// A folder the filter module is copied into, with its default template beside it.
+struct ModuleFolder {
+    const char *codePage;
+    const char *folder;
+    // Whether the code page can name the folder; if not, the import fails.
+    bool holds;
+};
+
+inline const std::vector<ModuleFolder> &ModuleFolders() {
+    static const std::vector<ModuleFolder> folders = {
+        {"1252", "josé/Modules", true}, {"932", "表ソ/ポ", true}, {"65001", "josé/表ソ", true},
+        {"932", "josé", false},         {"1252", "表", false},
+    };
+    return folders;
 }
 
 // text (UTF-8) in another character set; empty when it cannot hold the text.

@@ -294,18 +294,10 @@ TEST_F(ModuleImport, OpensFilesNamedBeyondAsciiInEveryRoleUnderEachCodePage) {
 }
 
 TEST(ModuleFolder, HoldsTheDefaultTemplateWhenTheCodePageCanNameIt) {
-    const struct {
-        const char *codePage;
-        const char *folder;
-        bool holds;
-    } cases[] = {
-        {"1252", "josé/Modules", true}, {"932", "表ソ/ポ", true}, {"65001", "josé/表ソ", true},
-        {"932", "josé", false},         {"1252", "表", false},
-    };
     // Each module copy is loaded in a process of its own (see ModuleWithoutTemplates of the
     // tool's tests), forked here with the files in place.
     GTEST_FLAG_SET(death_test_style, "fast");
-    for (const auto &c : cases) {
+    for (const namecases::ModuleFolder &c : namecases::ModuleFolders()) {
         ScratchDirectory scratch;
         const std::string folder = scratch.Path() + "/" + c.folder;
         std::filesystem::create_directories(folder);

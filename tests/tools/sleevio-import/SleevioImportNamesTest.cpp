@@ -108,15 +108,7 @@ TEST(SleevioImportNames, ExplainsByTheNamesOfTheFilesTheFilterLookedFor) {
 
 // The module copies run in processes of their own (see ModuleWithoutTemplates).
 TEST(SleevioImportNames, FindsTheDefaultTemplateBesideAModuleInAFolderTheCodePageHolds) {
-    const struct {
-        const char *codePage;
-        const char *folder;
-        bool holds;
-    } cases[] = {
-        {"1252", "josé/Modules", true}, {"932", "表ソ/ポ", true}, {"65001", "josé/表ソ", true},
-        {"932", "josé", false},         {"1252", "表", false},
-    };
-    for (const auto &c : cases) {
+    for (const namecases::ModuleFolder &c : namecases::ModuleFolders()) {
         Scratch dir;
         const std::string folder = dir / c.folder;
         std::filesystem::create_directories(folder);
