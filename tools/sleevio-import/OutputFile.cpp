@@ -3,7 +3,6 @@
 #include "OutputFile.h"
 
 #include "HostSystem.h"
-#include "platform/files.h"
 #include "platform/streams.h"
 
 #include <cerrno>
@@ -50,9 +49,14 @@ bool OutputFile::Open(IStream **stream, std::string *error) {
     *stream = nullptr;
     const bool toStandardOutput = m_sDestination == "-";
     std::string folder = FolderOf(m_sDestination);
-    if (toStandardOutput && !platform::SystemFileName(platform::TempDirectory().c_str(), &folder)) {
-        *error = "no folder for temporary files";
-        return false;
+    if (toStandardOutput) {
+        // The tool's own file, named as the system names it (TMPDIR on POSIX).
+        std::error_code failure;
+        folder = FileName(std::filesystem::temp_directory_path(failure));
+        if (failure) {
+            *error = "no folder for temporary files: " + failure.message();
+            return false;
+        }
     }
     if (!CreateOutputFile(folder, toStandardOutput ? "sleevio-import.nel" : m_sDestination,
                           &m_sTemporary, error)) {
