@@ -3,8 +3,9 @@
 # As root it installs them; otherwise it names the command to run and fails.
 set -euo pipefail
 
+# go-md2man makes the manual pages; man-db and jq are for the tests of the installed tools.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-          libpugixml-dev)
+          libpugixml-dev go-md2man man-db jq)
 # Extra packages may be asked for by the caller (the Windows build adds its toolchain).
 packages+=("$@")
 

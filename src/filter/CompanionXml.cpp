@@ -33,28 +33,37 @@ bool ValueEquals(const platform::XmlNode *node, const char16_t *expected) {
 
 } // namespace
 
-platform::BstrHolder CFilter::ReadCompanionXml(const char *xmlPath) {
-    platform::BstrHolder none;
+bool ReadCompanionShape(const char *xmlPath, platform::BstrHolder *templatePath) {
+    templatePath->Reset();
     const std::unique_ptr<platform::XmlNode> document = platform::LoadXmlDocument(xmlPath);
     if (document == nullptr || document->ChildCount() != 2)
-        return none;
+        return false;
     const std::unique_ptr<platform::XmlNode> instruction = document->Child(0);
     if (!NameEquals(instruction.get(), kInstructionTarget) ||
         !ValueEquals(instruction.get(), kInstructionData))
-        return none;
+        return false;
     const std::unique_ptr<platform::XmlNode> root = document->Child(1);
     if (root == nullptr || root->ChildCount() != 1)
-        return none;
+        return false;
     const std::unique_ptr<platform::XmlNode> element = root->Child(0);
     if (!NameEquals(element.get(), kTemplateElement) || element->AttributeCount() != 1)
-        return none;
+        return false;
     const std::unique_ptr<platform::XmlNode> attribute = element->Attribute(0);
-    if (!NameEquals(attribute.get(), kPathAttribute))
-        return none;
-    platform::BstrHolder candidate;
+    if (!NameEquals(attribute.get(), kPathAttribute) || !attribute->Value(templatePath)) {
+        templatePath->Reset();
+        return false;
+    }
+    return true;
+}
+
+bool CompanionTemplateUsable(BSTR templatePath) {
     std::string path;
-    if (!attribute->Value(&candidate) || !BstrToAnsiPath(candidate.Get(), kMaxNamedPath, &path) ||
-        !platform::FileExists(path.c_str()))
-        return none;
+    return BstrToAnsiPath(templatePath, kMaxNamedPath, &path) && platform::FileExists(path.c_str());
+}
+
+platform::BstrHolder CFilter::ReadCompanionXml(const char *xmlPath) {
+    platform::BstrHolder candidate;
+    if (!ReadCompanionShape(xmlPath, &candidate) || !CompanionTemplateUsable(candidate.Get()))
+        return platform::BstrHolder();
     return candidate;
 }

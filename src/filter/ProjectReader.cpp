@@ -94,7 +94,15 @@ bool ParseProjectName(BSTR name, ProjectPaths *paths) {
 bool DefaultTemplatePath(std::string *path) {
     path->clear();
     try {
-        const std::string module = platform::ModuleFilePath();
+        return DefaultTemplatePathOf(platform::ModuleFilePath(), path);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
+bool DefaultTemplatePathOf(const std::string &module, std::string *path) {
+    path->clear();
+    try {
         if (module.empty() || module.size() > kMaxComposedPath)
             return false;
         const char *folder = platform::LoadModuleString(kTemplateFolderString);

@@ -2,6 +2,7 @@
 // host, and the default template of the filter's own installation.
 #pragma once
 
+#include "platform/bstr.h"
 #include "platform/com.h"
 
 #include <string>
@@ -27,3 +28,15 @@ bool ParseProjectName(BSTR name, ProjectPaths *paths);
 // the platform; the folder and file names come from the module's string table. False when the
 // module's path or the result does not fit a path.
 bool DefaultTemplatePath(std::string *path);
+// The same for the module at modulePath: what the filter loaded from there composes, for a
+// host that explains an import.
+bool DefaultTemplatePathOf(const std::string &modulePath, std::string *path);
+
+// The template path the companion file at xmlPath names when it has the companion's shape
+// (whether or not that template exists); false, with templatePath empty, when the file is
+// missing, unreadable or of another shape.
+bool ReadCompanionShape(const char *xmlPath, platform::BstrHolder *templatePath);
+// True when a template path named by a companion file is taken: it converts to the ANSI code
+// page within the room for a named path and the file exists, relative to the current directory
+// as the import opens it.
+bool CompanionTemplateUsable(BSTR templatePath);

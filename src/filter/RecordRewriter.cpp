@@ -5,6 +5,7 @@
 #include "filter/ContentTags.h"
 #include "filter/Filter.h"
 #include "filter/PictureFile.h"
+#include "filter/Placeholders.h"
 #include "record/NeltFileRecord.h"
 #include "record/RecordTags.h"
 
@@ -70,6 +71,20 @@ void PutText(CNeltFileRecord *record, BSTR text) {
 
 } // namespace
 
+Placeholder PlaceholderOf(CNeltFileRecord *record, platform::SharedBstr *text) {
+    if (record->Tag() == kTagText) {
+        record->FetchWideBstr(*text, kTextLimit);
+        if (Contains(*text, kTextMark))
+            return Placeholder::kText;
+        return Contains(*text, kTrackMark) ? Placeholder::kTrack : Placeholder::kNone;
+    }
+    if (record->Tag() == kTagPicture) {
+        record->FetchWideBstr(*text, kTextLimit);
+        return Contains(*text, kPictureMark) ? Placeholder::kPicture : Placeholder::kNone;
+    }
+    return Placeholder::kNone;
+}
+
 int32 CFilter::OnTemplateRecord(void *context, CNeltFileRecord *record) {
     if (context == nullptr)
         return E_FAIL;
@@ -85,40 +100,35 @@ int32 CFilter::RewriteRecord(CNeltFileRecord *record) {
             m_pExporter->WriteRecord(&filler, nullptr);
         ++m_nNextRecord;
     }
-    if (record->Tag() == kTagText) {
-        platform::SharedBstr text;
-        record->FetchWideBstr(text, kTextLimit);
-        if (Contains(text, kTextMark)) {
-            // Element is null for an index without a value, the key's not found included.
-            const BSTR value = m_aTextValues.Element(m_aTextKeys.Find(text.Get()));
-            if (value != nullptr)
-                PutText(record, value);
-            else
-                PutText(record, kBlank, 1);
-        } else if (Contains(text, kTrackMark)) {
-            const StringList *lines = m_mapTracks.Lookup(text.Get());
-            if (lines == nullptr) {
-                PutText(record, kBlank, 1);
-            } else if (lines->Count() > 0) {
-                // One text record a line; the counter moves on by one for the whole list.
-                for (int32 i = 0; i < lines->Count(); ++i) {
-                    if (i > 0) {
-                        for (const uint32 tag : kLineBreak)
-                            m_pExporter->WriteTagOnlyRecord(tag, nullptr);
-                    }
-                    PutText(record, lines->Element(i));
-                    m_pExporter->WriteRecord(record, nullptr);
+    platform::SharedBstr text;
+    const Placeholder placeholder = PlaceholderOf(record, &text);
+    if (placeholder == Placeholder::kText) {
+        // Element is null for an index without a value, the key's not found included.
+        const BSTR value = m_aTextValues.Element(m_aTextKeys.Find(text.Get()));
+        if (value != nullptr)
+            PutText(record, value);
+        else
+            PutText(record, kBlank, 1);
+    } else if (placeholder == Placeholder::kTrack) {
+        const StringList *lines = m_mapTracks.Lookup(text.Get());
+        if (lines == nullptr) {
+            PutText(record, kBlank, 1);
+        } else if (lines->Count() > 0) {
+            // One text record a line; the counter moves on by one for the whole list.
+            for (int32 i = 0; i < lines->Count(); ++i) {
+                if (i > 0) {
+                    for (const uint32 tag : kLineBreak)
+                        m_pExporter->WriteTagOnlyRecord(tag, nullptr);
                 }
-                ++m_nNextRecord;
-                return 0;
+                PutText(record, lines->Element(i));
+                m_pExporter->WriteRecord(record, nullptr);
             }
+            ++m_nNextRecord;
+            return 0;
         }
-    } else if (record->Tag() == kTagPicture) {
-        platform::SharedBstr name;
-        record->FetchWideBstr(name, kTextLimit);
-        const BSTR path = Contains(name, kPictureMark)
-                              ? m_aPicturePaths.Element(m_aPictureKeys.Find(name.Get()))
-                              : nullptr;
+    } else if (placeholder == Placeholder::kPicture) {
+        const platform::SharedBstr &name = text;
+        const BSTR path = m_aPicturePaths.Element(m_aPictureKeys.Find(name.Get()));
         if (path != nullptr) {
             // The body holds the name, its zero unit and the file; it must stay below the
             // largest fixed record size.

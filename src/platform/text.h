@@ -21,6 +21,11 @@ BOOL IsLeadByte(uint8 byte);
 // Whole-string conversions; false when the text cannot be converted (out is then empty).
 bool AnsiToWide(const char* text, size_t length, std::u16string* out);
 bool WideToAnsi(const char16_t* text, size_t length, std::string* out);
+// The same conversions in the code page named, whatever the ANSI code page is: for texts that
+// come in another encoding (a UTF-8 file under code page 1252) and for telling which code page
+// would read a text. False for an unknown code page too.
+bool CodePageToWide(uint32 codePage, const char* text, size_t length, std::u16string* out);
+bool WideToCodePage(uint32 codePage, const char16_t* text, size_t length, std::string* out);
 
 // One character of the ANSI code page (one byte, or lead and trail byte) to one UTF-16 unit.
 // False when the code page cannot convert it.

@@ -326,6 +326,25 @@ TEST(ProjectReader, DefaultTemplateLiesBesideTheModule) {
     EXPECT_EQ(ExpectedDefaultTemplate(), Wide(path));
 }
 
+TEST(ProjectReader, DefaultTemplateOfAnotherModuleLiesBesideThatModule) {
+    const std::string sep(1, platform::kPathSeparator);
+    const std::string folder = sep + "opt" + sep + "x" + sep;
+    const struct {
+        std::string module;
+        bool fits;
+        std::u16string path;
+    } cases[] = {
+        {folder + "SleevioFilter.so", true,
+         Wide(folder + "Templates" + sep + "ENG" + sep) + kDefaultTemplateName},
+        {folder + std::string(260, 'm'), false, u""},
+    };
+    for (const auto &c : cases) {
+        std::string path;
+        EXPECT_EQ(c.fits, DefaultTemplatePathOf(c.module, &path)) << c.module;
+        EXPECT_EQ(c.path, Wide(path));
+    }
+}
+
 const char kCompanionHead[] = "<?TOLVASleevioImportFilter version \"1.0\" ?>";
 
 struct CompanionCase {
@@ -440,6 +459,31 @@ TEST(ProjectReader, CompanionPathHasReferencesResolvedAndMustNameAFile) {
                                      "\"/></S>");
         platform::BstrHolder result = filter.ReadCompanionXml(companion.c_str());
         EXPECT_EQ(Wide(c.result), ToU16(result.Get())) << c.path;
+    }
+}
+
+TEST(ProjectReader, CompanionShapeIsToldApartFromWhetherItsTemplateIsTaken) {
+    importtest::ScratchDirectory directory;
+    const std::string templatePath = directory.Write("design.nel", "NELT");
+    const struct {
+        std::string xml;
+        bool shaped;
+        bool taken;
+    } cases[] = {
+        {std::string(kCompanionHead) + "<S><NelTemplate path=\"" + templatePath + "\"/></S>", true,
+         true},
+        {std::string(kCompanionHead) + "<S><NelTemplate path=\"missing.nel\"/></S>", true, false},
+        {"<?xml version=\"1.0\"?>" + std::string(kCompanionHead) + "<S><NelTemplate path=\"" +
+             templatePath + "\"/></S>",
+         false, false},
+    };
+    for (const auto &c : cases) {
+        const std::string companion = directory.Write("p.xml", c.xml);
+        platform::BstrHolder named;
+        EXPECT_EQ(c.shaped, ReadCompanionShape(companion.c_str(), &named)) << c.xml;
+        EXPECT_EQ(c.taken, c.shaped && CompanionTemplateUsable(named.Get())) << c.xml;
+        CFilter filter(nullptr);
+        EXPECT_EQ(c.taken, filter.ReadCompanionXml(companion.c_str()).Length() > 0) << c.xml;
     }
 }
 

@@ -55,7 +55,8 @@ TEST(NelDump, WritesOneJsonObjectALine) {
         "\"QVD\",\"numbers\":[1,0,0],\"texts\":[\"SleevioFilter\",\"1.0\",\"\"]},\"body\":"
         "\"515644010000000000000000000000536c656576696f46696c74657200312e300000\"}",
         "{\"seq\":2,\"tag\":2201,\"size\":18,\"level\":0,\"text\":"
-        "\"\\\"caf\\u00e9\\\"\\\\\\u000a\\ud800\",\"body\":"
+        "\"\\\"caf\\u00e9\\\"\\\\\\u000a\\ufffd\",\"text_units\":[34,99,97,102,233,34,92,10,55296],"
+        "\"body\":"
         "\"2200630061006600e90022005c000a0000d8\"}",
         "{\"seq\":3,\"tag\":30,\"size\":4,\"level\":0,\"kind\":\"compress\",\"word\":9,"
         "\"section\":\"compressed\"}",

@@ -143,7 +143,7 @@ std::string BodyFields(uint32 tag, const uint8 *body, size_t size, std::string *
     case kTagText:
         if (size % 2 == 0) {
             const std::vector<uint16> units = UnitsOf(body, size);
-            *json = ",\"text\":" + JsonUnits(units.data(), units.size());
+            *json = JsonTextMember("text", units.data(), units.size());
             return " wchars " + QuoteUnits(units.data(), units.size());
         }
         break;
@@ -152,7 +152,7 @@ std::string BodyFields(uint32 tag, const uint8 *body, size_t size, std::string *
         for (size_t i = 0; i < units.size(); ++i) {
             if (units[i] != 0)
                 continue;
-            *json = ",\"name\":" + JsonUnits(units.data(), i);
+            *json = JsonTextMember("name", units.data(), i);
             std::string text = " wtext " + QuoteUnits(units.data(), i);
             const size_t rest = 2 * (i + 1);
             if (rest < size)

@@ -82,6 +82,15 @@ bool IsLowSurrogate(uint16 unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+// A surrogate that is not half of a high-low pair.
+bool IsLoneSurrogate(const uint16 *units, size_t count, size_t i) {
+    if (IsHighSurrogate(units[i]))
+        return i + 1 >= count || !IsLowSurrogate(units[i + 1]);
+    if (IsLowSurrogate(units[i]))
+        return i == 0 || !IsHighSurrogate(units[i - 1]);
+    return false;
+}
+
 } // namespace
 
 const char *TagName(uint32 tag) {
@@ -152,7 +161,9 @@ std::string QuoteUnits(const uint16 *units, size_t count) {
 std::string JsonUnits(const uint16 *units, size_t count) {
     std::string out = "\"";
     for (size_t i = 0; i < count; ++i) {
-        const uint16 unit = units[i];
+        uint16 unit = units[i];
+        if (IsLoneSurrogate(units, count, i))
+            unit = 0xFFFD;
         if (unit == '"')
             out += "\\\"";
         else if (unit == '\\')
@@ -163,6 +174,19 @@ std::string JsonUnits(const uint16 *units, size_t count) {
             AppendHexEscape(&out, "\\u", unit, 4, true);
     }
     return out + "\"";
+}
+
+std::string JsonTextMember(const char *name, const uint16 *units, size_t count) {
+    std::string member = std::string(",\"") + name + "\":" + JsonUnits(units, count);
+    bool valid = true;
+    for (size_t i = 0; i < count && valid; ++i)
+        valid = !IsLoneSurrogate(units, count, i);
+    if (valid)
+        return member;
+    member += std::string(",\"") + name + "_units\":[";
+    for (size_t i = 0; i < count; ++i)
+        member += (i > 0 ? "," : "") + std::to_string(units[i]);
+    return member + "]";
 }
 
 std::string JsonBytes(const uint8 *bytes, size_t count) {

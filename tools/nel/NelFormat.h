@@ -26,8 +26,13 @@ std::string QuoteBytes(const uint8 *bytes, size_t count);
 // noncharacters escaped.
 std::string QuoteUnits(const uint16 *units, size_t count);
 // A quoted JSON string of UTF-16 units; everything outside printable ASCII escaped as \uXXXX,
-// so the output is ASCII and any unit sequence (lone surrogates too) survives.
+// so the output is ASCII. A lone surrogate, which strict JSON parsers refuse, is written as
+// U+FFFD.
 std::string JsonUnits(const uint16 *units, size_t count);
+// The JSON member ,"name":"..." of a text of UTF-16 units; when the units are not valid UTF-16
+// (a lone surrogate), also ,"name_units":[...] with every unit as a number, so that nothing is
+// lost.
+std::string JsonTextMember(const char *name, const uint16 *units, size_t count);
 // A quoted JSON string of 8-bit bytes, each byte taken as the character of the same number.
 std::string JsonBytes(const uint8 *bytes, size_t count);
 

@@ -11,6 +11,10 @@
 #include <cerrno>
 #include <cstring>
 
+#ifndef NEL_VERSION
+#define NEL_VERSION "unknown"
+#endif
+
 namespace nel {
 
 namespace {
@@ -22,12 +26,14 @@ const int kExitUsage = 2;
 const char kUsage[] =
     "usage: nel dump [--json] FILE.nel [-o OUT.nel.txt]\n"
     "       nel build FILE.nel.txt [-o OUT.nel]\n"
+    "       nel --help | --version\n"
     "\n"
     "dump   prints a native document in the nel text form, one record a line, as the\n"
-    "       engine reads it; --json prints one JSON object a line instead.\n"
+    "       engine reads it; --json prints JSON Lines instead (one JSON object a line).\n"
     "build  turns the nel text form back into a native document; without -o, FILE.txt\n"
     "       is written as FILE.\n"
-    "\"-\" names standard input or output. The text form is described in docs/nel-format.md.\n"
+    "\"-\" names standard input or output. The text form is described in nel(1) and\n"
+    "docs/nel-format.md.\n"
     "Exit status: 0 done, 1 failed, 2 bad usage.\n";
 
 bool ReadAll(const std::string &name, FILE *in, std::vector<uint8> *bytes, std::string *error) {
@@ -80,6 +86,15 @@ std::string DirectoryOf(const std::string &path) {
             return path.substr(0, i - 1);
     }
     return std::string();
+}
+
+// Text for standard output that must arrive whole: a full disk is a failure.
+int Print(FILE *out, FILE *err, const std::string &text) {
+    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
+        std::fprintf(err, "nel: cannot write to standard output: %s\n", std::strerror(errno));
+        return kExitFailed;
+    }
+    return kExitOk;
 }
 
 int Usage(FILE *err, const std::string &message) {
@@ -157,10 +172,10 @@ int NelMain(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE
     if (arguments.empty())
         return Usage(err, "a command is needed");
     const std::string &command = arguments[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::fputs(kUsage, out);
-        return kExitOk;
-    }
+    if (command == "--help" || command == "-h" || command == "help")
+        return Print(out, err, kUsage);
+    if (command == "--version")
+        return Print(out, err, std::string("nel ") + NEL_VERSION + "\n");
     if (command != "dump" && command != "build")
         return Usage(err, "unknown command '" + command + "'");
     bool json = false;
@@ -171,8 +186,7 @@ int NelMain(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
-            std::fputs(kUsage, out);
-            return kExitOk;
+            return Print(out, err, kUsage);
         } else if (argument == "--json" && command == "dump") {
             json = true;
         } else if (argument == "-o") {

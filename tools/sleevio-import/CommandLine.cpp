@@ -1,45 +1,96 @@
-// Options may stand anywhere among the projects; "--" ends them. An option's value is the next
-// argument, or follows "=" in the long form.
+// getopt_long does the reading; its own messages are off (opterr) so that the tool words them
+// in its usual form. Its state is global: every parse starts it afresh (optind 0).
 #include "CommandLine.h"
+
+#include <getopt.h>
 
 namespace host {
 
 namespace {
 
-struct ActionOption {
-    const char *name;
+// The values getopt_long returns for the long options without a short form.
+enum LongOnly {
+    kOptCheck = 256,
+    kOptListFilters,
+    kOptListTemplates,
+    kOptRegister,
+    kOptUnregister,
+    kOptVersion,
+    kOptModule,
+    kOptRegistered,
+    kOptCodePage,
+    kOptCover,
+    kOptWriteProject,
+};
+
+// The leading ":" makes a missing value its own answer.
+const char kShortOptions[] = ":o:d:t:vh";
+
+const option kLongOptions[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"directory", required_argument, nullptr, 'd'},
+    {"template", required_argument, nullptr, 't'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"help", no_argument, nullptr, 'h'},
+    {"check", no_argument, nullptr, kOptCheck},
+    {"list-filters", no_argument, nullptr, kOptListFilters},
+    {"list-templates", no_argument, nullptr, kOptListTemplates},
+    {"register", no_argument, nullptr, kOptRegister},
+    {"unregister", no_argument, nullptr, kOptUnregister},
+    {"version", no_argument, nullptr, kOptVersion},
+    {"module", required_argument, nullptr, kOptModule},
+    {"registered", no_argument, nullptr, kOptRegistered},
+    {"codepage", required_argument, nullptr, kOptCodePage},
+    {"cover", required_argument, nullptr, kOptCover},
+    {"write-project", no_argument, nullptr, kOptWriteProject},
+    {nullptr, 0, nullptr, 0},
+};
+
+const struct {
+    int option;
     CommandLine::Action action;
+} kActions[] = {
+    {kOptCheck, CommandLine::kCheck},
+    {kOptListFilters, CommandLine::kListFilters},
+    {kOptListTemplates, CommandLine::kListTemplates},
+    {kOptRegister, CommandLine::kRegister},
+    {kOptUnregister, CommandLine::kUnregister},
+    {'h', CommandLine::kHelp},
+    {kOptVersion, CommandLine::kVersion},
 };
 
-const ActionOption kActionOptions[] = {
-    {"--check", CommandLine::kCheck},       {"--list-filters", CommandLine::kListFilters},
-    {"--register", CommandLine::kRegister}, {"--unregister", CommandLine::kUnregister},
-    {"--help", CommandLine::kHelp},         {"-h", CommandLine::kHelp},
-    {"--version", CommandLine::kVersion},
-};
-
-// The value of an option that takes one: after "=" or in the next argument.
-bool TakeValue(const std::vector<std::string> &arguments, size_t *index, const std::string &name,
-               const std::string &inlineValue, bool hasInline, std::string *value,
-               std::string *error) {
-    if (hasInline) {
-        *value = inlineValue;
-    } else if (*index + 1 < arguments.size()) {
-        *value = arguments[++*index];
-    } else {
-        *error = "option " + name + " needs a value";
-        return false;
-    }
+bool TakeValue(const char *name, std::string *value, std::string *error) {
+    *value = optarg != nullptr ? optarg : "";
     if (value->empty()) {
-        *error = "option " + name + " needs a value";
+        *error = std::string("option ") + name + " needs a value";
         return false;
     }
     return true;
 }
 
+// Why getopt_long refused a long option: no option begins so, several do, or it was given a
+// value it does not take.
+std::string LongOptionError(const std::string &argument) {
+    const size_t equals = argument.find('=');
+    const std::string name = argument.substr(2, equals == std::string::npos ? equals : equals - 2);
+    std::string matches;
+    int count = 0;
+    for (const option *entry = kLongOptions; entry->name != nullptr; ++entry) {
+        if (std::string(entry->name).compare(0, name.size(), name) == 0) {
+            matches += std::string(count > 0 ? ", --" : "--") + entry->name;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return "unknown option " + argument.substr(0, equals);
+    if (count > 1)
+        return "ambiguous option --" + name + " (" + matches + ")";
+    return "option " + matches + " takes no value";
+}
+
 bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
-    const bool needsProjects =
-        line->action == CommandLine::kImport || line->action == CommandLine::kCheck;
+    const bool imports = line->action == CommandLine::kImport;
+    const bool needsProjects = imports || line->action == CommandLine::kCheck;
     if (needsProjects && line->projects.empty()) {
         *error = actionGiven ? "no project given" : "no project given (try --help)";
         return false;
@@ -48,9 +99,12 @@ bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
         *error = "this action takes no project";
         return false;
     }
-    if (line->action != CommandLine::kImport &&
-        (!line->output.empty() || !line->directory.empty())) {
+    if (!imports && (!line->output.empty() || !line->directory.empty())) {
         *error = "-o and -d go with an import only";
+        return false;
+    }
+    if (!imports && (!line->templateName.empty() || !line->cover.empty() || line->writeProject)) {
+        *error = "--template, --cover and --write-project go with an import only";
         return false;
     }
     if (!line->output.empty() && !line->directory.empty()) {
@@ -61,6 +115,10 @@ bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
         *error = "-o names the output of one project; use -d DIR for several";
         return false;
     }
+    if (line->writeProject && line->output == "-") {
+        *error = "--write-project writes files; name one with -o FILE.toc";
+        return false;
+    }
     return true;
 }
 
@@ -68,56 +126,92 @@ bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
 
 bool ParseCommandLine(const std::vector<std::string> &arguments, CommandLine *line,
                       std::string *error) {
-    bool actionGiven = false;
-    bool optionsEnded = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string &argument = arguments[i];
-        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            line->projects.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        const size_t equals = argument.find('=');
-        const bool hasInline = argument.compare(0, 2, "--") == 0 && equals != std::string::npos;
-        const std::string name = hasInline ? argument.substr(0, equals) : argument;
-        const std::string inlineValue = hasInline ? argument.substr(equals + 1) : std::string();
+    // getopt_long takes a writable argv with the program name first; the strings stay ours.
+    std::vector<std::string> words(1, "sleevio-import");
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
 
-        bool known = false;
-        for (const ActionOption &option : kActionOptions) {
-            if (name != option.name || hasInline)
+    bool actionGiven = false;
+    opterr = 0;
+    optind = 0;
+    for (;;) {
+        const int previous = optind;
+        const int option = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
+        if (option == -1)
+            break;
+        bool isAction = false;
+        for (const auto &entry : kActions) {
+            if (entry.option != option)
                 continue;
-            if (actionGiven && line->action != option.action) {
-                *error = "only one of --check, --list-filters, --register, --unregister, "
-                         "--help and --version may be given";
+            if (actionGiven && line->action != entry.action) {
+                *error = "only one of --check, --list-filters, --list-templates, --register, "
+                         "--unregister, --help and --version may be given";
                 return false;
             }
-            line->action = option.action;
-            actionGiven = known = true;
+            line->action = entry.action;
+            actionGiven = isAction = true;
         }
-        if (known)
+        if (isAction)
             continue;
-        if (name == "-o" || name == "--output") {
-            if (!TakeValue(arguments, &i, name, inlineValue, hasInline, &line->output, error))
+        switch (option) {
+        case 'o':
+            if (!TakeValue("-o", &line->output, error))
                 return false;
-        } else if (name == "-d" || name == "--directory") {
-            if (!TakeValue(arguments, &i, name, inlineValue, hasInline, &line->directory, error))
+            break;
+        case 'd':
+            if (!TakeValue("-d", &line->directory, error))
                 return false;
-        } else if (name == "--module") {
-            if (!TakeValue(arguments, &i, name, inlineValue, hasInline, &line->modulePath, error))
+            break;
+        case 't':
+            if (!TakeValue("--template", &line->templateName, error))
+                return false;
+            break;
+        case 'v':
+            line->verbose = true;
+            break;
+        case kOptModule:
+            if (!TakeValue("--module", &line->modulePath, error))
                 return false;
             line->moduleSource = CommandLine::kModulePath;
-        } else if (name == "--registered" && !hasInline) {
+            break;
+        case kOptRegistered:
             line->moduleSource = CommandLine::kRegistered;
-        } else if ((name == "-v" || name == "--verbose") && !hasInline) {
-            line->verbose = true;
-        } else {
-            *error = "unknown option " + argument;
+            break;
+        case kOptCodePage:
+            if (!TakeValue("--codepage", &line->codePage, error))
+                return false;
+            break;
+        case kOptCover:
+            if (!TakeValue("--cover", &line->cover, error))
+                return false;
+            break;
+        case kOptWriteProject:
+            line->writeProject = true;
+            break;
+        case ':':
+            *error =
+                std::string("option ") + argv[static_cast<size_t>(optind - 1)] + " needs a value";
+            return false;
+        default: {
+            // An unknown short option is optopt within the argument; anything else names the
+            // whole argument (unknown, ambiguous, or given a value it does not take).
+            const size_t at = static_cast<size_t>(optind > previous ? optind - 1 : previous);
+            const std::string argument = at + 1 < argv.size() ? argv[at] : std::string();
+            if (argument.compare(0, 2, "--") == 0)
+                *error = LongOptionError(argument);
+            else
+                *error = std::string("unknown option -") + static_cast<char>(optopt);
             return false;
         }
+        }
     }
+    // getopt_long moved the projects behind the options, in their order.
+    for (int i = optind; i < argc; ++i)
+        line->projects.push_back(argv[static_cast<size_t>(i)]);
     if (line->action == CommandLine::kHelp || line->action == CommandLine::kVersion)
         return true;
     return Validate(line, actionGiven, error);

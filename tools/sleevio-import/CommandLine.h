@@ -1,5 +1,5 @@
 // The command line of sleevio-import: what to do, the projects and where their documents go,
-// and how the filter module is found.
+// how the filter module is found, and the choices an import takes (template, code page, cover).
 #pragma once
 
 #include <string>
@@ -8,7 +8,16 @@
 namespace host {
 
 struct CommandLine {
-    enum Action { kImport, kCheck, kListFilters, kRegister, kUnregister, kHelp, kVersion };
+    enum Action {
+        kImport,
+        kCheck,
+        kListFilters,
+        kListTemplates,
+        kRegister,
+        kUnregister,
+        kHelp,
+        kVersion
+    };
     enum ModuleSource {
         kBesideProgram, // the module beside the program, else the registered one
         kModulePath,    // --module PATH
@@ -18,13 +27,19 @@ struct CommandLine {
     ModuleSource moduleSource = kBesideProgram;
     std::string modulePath;
     std::vector<std::string> projects;
-    std::string output;    // -o FILE; "-" for standard output
-    std::string directory; // -d DIR
+    std::string output;       // -o FILE; "-" for standard output
+    std::string directory;    // -d DIR
+    std::string templateName; // -t NAME|PATH
+    std::string codePage;     // --codepage N, as given
+    std::string cover;        // --cover FILE, for cue sheets
+    bool writeProject = false;
     bool verbose = false;
 };
 
-// Reads the arguments (without the program name); false with the reason in error for a usage
-// that cannot work.
+// Reads the arguments (without the program name) as getopt_long reads them: options anywhere
+// among the projects, bundled short options (-vd DIR), attached values (-oFILE, --output=FILE),
+// unique abbreviations of long options, "--" ending the options. False with the reason in
+// error for a usage that cannot work.
 bool ParseCommandLine(const std::vector<std::string> &arguments, CommandLine *line,
                       std::string *error);
 

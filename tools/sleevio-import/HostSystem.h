@@ -1,6 +1,7 @@
 // The few services of the operating system the host tool needs beyond the engine's platform
 // layer: loading the filter module, finding the program's own folder, the terminal test, the
-// working directory and the temporary file an output is written to before it is renamed.
+// working directory, the temporary file an output is written to before it is renamed, the
+// private folder an import's own copy of a project lives in, and the ANSI code page of a run.
 #pragma once
 
 #include <cstdio>
@@ -54,5 +55,34 @@ bool ChangeDirectory(const std::string &path);
 // path. False with the system's reason in error.
 bool CreateOutputFile(const std::string &directory, const std::string &destination,
                       std::string *path, std::string *error);
+
+// Creates a new folder in the system's temporary folder that only this user can open (mode
+// 0700 on POSIX); its path goes to path. False with the system's reason in error.
+bool CreatePrivateDirectory(std::string *path, std::string *error);
+
+// Until ForgetOnSignal, an interrupting signal (Ctrl-C, SIGTERM, SIGHUP; a console close on
+// Windows) removes the two files and then the folder before the program ends as the signal
+// ends it. One folder at a time.
+void RemoveOnSignal(const std::string &folder, const std::string &file,
+                    const std::string &otherFile);
+void ForgetOnSignal();
+
+// The ANSI code page the module and the engine use, chosen for the time the object lives
+// (SLEEVIO_CODEPAGE on POSIX, put back afterwards). Windows keeps the system's code page: a
+// choice of another one is refused there, with the reason.
+class CodePageChoice {
+public:
+    CodePageChoice() = default;
+    CodePageChoice(const CodePageChoice &) = delete;
+    CodePageChoice &operator=(const CodePageChoice &) = delete;
+    ~CodePageChoice();
+
+    bool Choose(unsigned codePage, std::string *error);
+
+private:
+    bool m_bChanged = false;
+    bool m_bHadSetting = false;
+    std::string m_sPrevious;
+};
 
 } // namespace host

@@ -1,16 +1,16 @@
 // The project itself is read with the filter layer's own project reader, so the cover path the
-// diagnosis tests is the one the filter's import opened; the template is read with the record
-// engine (TemplateCheck).
+// diagnosis tests is the one the filter's import opens; the default template path is composed
+// by the filter's function for the module the tool loaded; the template is read with the
+// record engine (TemplateCheck).
 #include "ImportDiagnosis.h"
 
 #include "HostSystem.h"
+#include "ProjectName.h"
 #include "TemplateCheck.h"
 #include "filter/Filter.h"
-#include "filter/StringNumbers.h"
+#include "filter/ProjectReader.h"
 #include "platform/bstr.h"
 #include "platform/files.h"
-#include "platform/module.h"
-#include "platform/paths.h"
 #include "platform/text.h"
 
 #include <cstdio>
@@ -19,21 +19,22 @@ namespace host {
 
 namespace {
 
-// The cover picture path the project names, or empty when it names none.
-std::string CoverPicturePath(const std::string &projectPath) {
+// What the filter's project reader takes from the project: the cover path and whether any
+// title or track was read.
+void ReadWithFilter(const std::string &projectPath, ProjectFacts *facts) {
     std::u16string name;
     if (!ProjectNameText(projectPath, &name))
-        return std::string();
+        return;
     platform::BstrHolder text(SysAllocString(platform::AsOle(name.c_str())));
     CFilter reader(nullptr);
     if (text.Get() == nullptr || !reader.ReadProject(text.Get()))
-        return std::string();
+        return;
+    facts->readSomething = reader.TextKeys().Count() > 0 || reader.Tracks().Count() > 0;
     platform::BstrHolder key(SysAllocString(platform::AsOle(u"#JPG_COVER1.JPG")));
     const BSTR path = reader.PicturePaths().Element(reader.PictureKeys().Find(key.Get()));
-    std::string cover;
-    if (path == nullptr || !platform::WideToAnsi(platform::Units(path), SysStringLen(path), &cover))
-        return std::string();
-    return cover;
+    if (path == nullptr ||
+        !platform::WideToAnsi(platform::Units(path), SysStringLen(path), &facts->cover))
+        facts->cover.clear();
 }
 
 std::string CompanionName(const CompanionFile &companion) {
@@ -43,13 +44,6 @@ std::string CompanionName(const CompanionFile &companion) {
 }
 
 } // namespace
-
-bool ProjectNameText(const std::string &projectPath, std::u16string *name) {
-    std::string path;
-    return platform::AnsiFileName(projectPath.c_str(), &path) &&
-           platform::AnsiToWide(path.data(), path.size(), name) &&
-           name->find(u'\0') == std::u16string::npos;
-}
 
 std::string CodePageReason(const std::string &what) {
     return what + " cannot be written in the ANSI code page " +
@@ -61,29 +55,15 @@ std::string ShownPath(const std::string &path) {
     return platform::SystemFileName(path.c_str(), &name) ? name : path;
 }
 
-std::string DefaultTemplatePathOf(const std::string &modulePath) {
-    size_t start = modulePath.size();
-    while (start > 0 && !platform::IsPathSeparator(modulePath[start - 1]))
-        --start;
-    std::string path = modulePath.substr(0, start);
-    const char *folder = platform::LoadModuleString(kTemplateFolderString);
-    const char *file = platform::LoadModuleString(kTemplateFileString);
-    std::string folderText = folder != nullptr ? folder : "";
-    if (!path.empty() && !folderText.empty() && platform::IsPathSeparator(folderText[0]))
-        folderText.erase(0, 1);
-    return path + folderText + platform::kPathSeparator + (file != nullptr ? file : "");
-}
-
 ProjectFacts InspectProject(const std::string &projectPath, const std::string &modulePath) {
     ProjectFacts facts;
-    std::string project;
-    std::string module;
-    if (platform::AnsiFileName(projectPath.c_str(), &project))
-        facts.companion = ReadCompanionFile(project);
+    facts.companion = ReadCompanionFile(projectPath);
     facts.modulePath = modulePath;
+    std::string module;
     if (platform::AnsiFileName(modulePath.c_str(), &module))
-        facts.defaultTemplate = DefaultTemplatePathOf(module);
+        DefaultTemplatePathOf(module, &facts.defaultTemplate);
     facts.templatePath = facts.defaultTemplate;
+    ReadWithFilter(projectPath, &facts);
     const std::string companion = CompanionName(facts.companion);
     switch (facts.companion.state) {
     case CompanionFile::kAbsent:
@@ -94,7 +74,7 @@ ProjectFacts InspectProject(const std::string &projectPath, const std::string &m
                                  "template is used");
         break;
     case CompanionFile::kNamed:
-        if (platform::FileExists(facts.companion.templatePath.c_str()))
+        if (facts.companion.templateTaken)
             facts.templatePath = facts.companion.templatePath;
         else
             facts.warnings.push_back(companion + " names the template " +
@@ -105,14 +85,13 @@ ProjectFacts InspectProject(const std::string &projectPath, const std::string &m
     return facts;
 }
 
-std::string ExplainFailure(const std::string &projectPath, const ProjectFacts &facts) {
+std::string ExplainFailure(const ProjectFacts &facts) {
     if (facts.templatePath.empty())
         return CodePageReason("the path of the filter module " + facts.modulePath +
                               ", beside which its default template lies,");
     const std::string shownTemplate = ShownPath(facts.templatePath);
     if (!platform::FileExists(facts.templatePath.c_str())) {
-        if (facts.companion.state == CompanionFile::kNamed &&
-            facts.templatePath != facts.companion.templatePath)
+        if (facts.companion.state == CompanionFile::kNamed && !facts.companion.templateTaken)
             return "the template " + ShownPath(facts.companion.templatePath) + " named by " +
                    CompanionName(facts.companion) + " was not found, nor the default template " +
                    shownTemplate;
@@ -121,13 +100,12 @@ std::string ExplainFailure(const std::string &projectPath, const ProjectFacts &f
     const TemplateCheck check = CheckTemplate(facts.templatePath);
     if (check.result == TemplateCheck::kUnopenable || check.result == TemplateCheck::kNotNative)
         return DescribeTemplateCheck(check, shownTemplate);
-    const std::string cover = CoverPicturePath(projectPath);
-    if (!cover.empty()) {
-        FILE *picture = platform::OpenFile(cover.c_str(), "rb");
+    if (!facts.cover.empty()) {
+        FILE *picture = platform::OpenFile(facts.cover.c_str(), "rb");
         if (picture == nullptr)
-            return platform::FileExists(cover.c_str())
-                       ? "the cover picture " + ShownPath(cover) + " cannot be read"
-                       : "the cover picture " + ShownPath(cover) + " was not found";
+            return platform::FileExists(facts.cover.c_str())
+                       ? "the cover picture " + ShownPath(facts.cover) + " cannot be read"
+                       : "the cover picture " + ShownPath(facts.cover) + " was not found";
         std::fclose(picture);
     }
     if (check.result != TemplateCheck::kReadable)

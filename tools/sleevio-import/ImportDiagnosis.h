@@ -1,6 +1,6 @@
 // What the host finds out about a project for itself, since the filter answers a failed import
-// with E_FAIL alone: which template the import uses and why, and afterwards the reason the
-// import failed, in words that name the file.
+// with E_FAIL alone: which template the import uses and why, what the filter reads from the
+// project, and afterwards the reason the import failed, in words that name the file.
 #pragma once
 
 #include "CompanionFile.h"
@@ -16,28 +16,26 @@ struct ProjectFacts {
     CompanionFile companion;
     // The module's path as the system names it; the default template beside the module (empty
     // when the code page cannot name the module's folder), and the template the filter reads:
-    // the one the companion names when that file exists, else the default.
+    // the one the companion names when the filter takes it, else the default.
     std::string modulePath;
     std::string defaultTemplate;
     std::string templatePath;
+    // What the filter's project reader reads: the cover picture path (empty for none), and
+    // whether it found a title or a track at all.
+    std::string cover;
+    bool readSomething = false;
     // Things the user should know although the import goes on (a companion that is ignored).
     std::vector<std::string> warnings;
 };
 
-// <module folder>/Templates/ENG/CD Jewelbox Cover+Inlay+Label (A4).nel, named by the texts of
-// the module's string table, of the module's ANSI path.
-std::string DefaultTemplatePathOf(const std::string &modulePath);
-
-// The project and the module as the system names them.
+// Inspects the project the filter is handed as projectPath, with the filter layer's own
+// functions, in the current directory (the project's folder, where the import runs). The
+// project and the module as the system names them.
 ProjectFacts InspectProject(const std::string &projectPath, const std::string &modulePath);
 
-// The reason the import of the project failed. Relative picture paths are looked up from the
-// current directory, as the filter opens them.
-std::string ExplainFailure(const std::string &projectPath, const ProjectFacts &facts);
-
-// The project path as the BSTR the host hands to the filter (UTF-16 of its ANSI path); false
-// when the ANSI code page cannot express it.
-bool ProjectNameText(const std::string &projectPath, std::u16string *name);
+// The reason the import failed. Relative picture paths are looked up from the current
+// directory, as the filter opens them.
+std::string ExplainFailure(const ProjectFacts &facts);
 
 // "<what> cannot be written in the ANSI code page N", and what would make it work.
 std::string CodePageReason(const std::string &what);

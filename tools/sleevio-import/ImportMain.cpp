@@ -7,10 +7,15 @@
 #include "FilterRegistry.h"
 #include "HostSystem.h"
 #include "ProjectImport.h"
+#include "TemplateCatalog.h"
 #include "UsageText.h"
+#include "platform/text.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <map>
 
 #ifndef SLEEVIO_IMPORT_VERSION
 #define SLEEVIO_IMPORT_VERSION "unknown"
@@ -140,7 +145,73 @@ std::string OutputPath(const CommandLine &line, const std::string &project) {
     std::filesystem::path output = FilePath(Absolute(project));
     if (!line.directory.empty())
         output = FilePath(Absolute(line.directory)) / output.filename();
-    return FileName(output.replace_extension(".nel"));
+    return FileName(output.replace_extension(line.writeProject ? ".toc" : ".nel"));
+}
+
+// The same file, however the two paths are written: through links of the folders too.
+std::string FileIdentity(const std::string &path) {
+    std::error_code failure;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(FilePath(path), failure);
+    return FileName(failure ? FilePath(path).lexically_normal() : canonical);
+}
+
+// Two projects of the batch that would write the same file: the second would replace the
+// first's document, so the batch is refused before anything is written.
+bool FindOutputClash(const CommandLine &line, std::string *error) {
+    std::map<std::string, std::string> writers;
+    for (const std::string &project : line.projects) {
+        const std::string output = OutputPath(line, project);
+        if (output == "-")
+            continue;
+        const auto entry = writers.emplace(FileIdentity(output), project);
+        if (!entry.second) {
+            *error = entry.first->second + " and " + project + " would both be written to " +
+                     output + "; import them into different folders (-d) or one at a time";
+            return false;
+        }
+    }
+    return true;
+}
+
+// --codepage N for this run: a number the platform's conversions know.
+bool ChooseCodePage(const std::string &value, CodePageChoice *choice, std::string *error) {
+    unsigned number = 0;
+    size_t digits = 0;
+    while (digits < value.size() && value[digits] >= '0' && value[digits] <= '9' && number <= 65535)
+        number = number * 10 + unsigned(value[digits++] - '0');
+    std::u16string probe;
+    if (digits != value.size() || number == 0 || number > 65535 ||
+        !platform::CodePageToWide(number, "A", 1, &probe)) {
+        *error = "--codepage " + value +
+                 ": not a code page this system converts; give a Windows code page number "
+                 "such as 1252, 65001 (UTF-8), 932 or 936";
+        return false;
+    }
+    return choice->Choose(number, error);
+}
+
+int ListTemplatesAction(const CommandLine &line, const Console &console) {
+    std::string modulePath;
+    std::string error;
+    if (!FindModule(line, &modulePath, &error)) {
+        Say(console, error);
+        return 1;
+    }
+    const std::vector<TemplateEntry> entries = ListTemplates(modulePath);
+    if (entries.empty())
+        std::fprintf(console.out, "no templates found\n");
+    for (const TemplateEntry &entry : entries) {
+        std::fprintf(console.out, "%s (%s%s)\n    %s\n    %s\n", entry.name.c_str(), entry.kind,
+                     entry.isDefault ? ", default" : "", entry.description.c_str(),
+                     entry.path.c_str());
+        if (!entry.placeholders.empty()) {
+            std::string names;
+            for (const std::string &name : entry.placeholders)
+                names += " " + name;
+            std::fprintf(console.out, "    placeholders:%s\n", names.c_str());
+        }
+    }
+    return 0;
 }
 
 void ShowProgress(const Console &console, size_t done, size_t total, const std::string &name) {
@@ -154,6 +225,16 @@ void ShowProgress(const Console &console, size_t done, size_t total, const std::
 }
 
 int Import(const CommandLine &line, const Console &console) {
+    std::string error;
+    if (!FindOutputClash(line, &error)) {
+        Say(console, error);
+        return 2;
+    }
+    std::error_code unknown;
+    if (!line.cover.empty() && !std::filesystem::exists(FilePath(line.cover), unknown)) {
+        Say(console, "the cover picture " + line.cover + " given with --cover does not exist");
+        return 2;
+    }
     if (!line.directory.empty()) {
         std::error_code failure;
         std::filesystem::create_directories(FilePath(line.directory), failure);
@@ -165,17 +246,34 @@ int Import(const CommandLine &line, const Console &console) {
     FilterModule module;
     if (!LoadModule(line, &module, console))
         return 1;
+    std::string templatePath;
+    if (!line.templateName.empty() &&
+        !ResolveTemplate(line.templateName, module.Path(), &templatePath, &error)) {
+        Say(console, error);
+        return 1;
+    }
     const size_t total = line.projects.size();
     size_t imported = 0;
     for (size_t i = 0; i < total; ++i) {
         const std::string &project = line.projects[i];
         ShowProgress(console, i, total, project);
-        const ImportJob job = {Absolute(project), OutputPath(line, project)};
+        ImportJob job;
+        job.project = Absolute(project);
+        job.output = OutputPath(line, project);
+        job.templatePath = templatePath;
+        job.cover = line.cover.empty() ? std::string() : Absolute(line.cover);
+        job.writeProject = line.writeProject;
         const ImportOutcome outcome = ImportProject(&module, job, console.out);
-        if (console.progress && total > 1 && (!outcome.done || !outcome.warnings.empty()))
+        const bool speaks =
+            !outcome.done || !outcome.warnings.empty() || (line.verbose && !outcome.notes.empty());
+        if (console.progress && total > 1 && speaks)
             std::fprintf(console.err, "\r\033[K");
         for (const std::string &warning : outcome.warnings)
             Say(console, project + ": warning: " + warning);
+        for (const std::string &note : outcome.notes) {
+            if (line.verbose)
+                Say(console, project + ": note: " + note);
+        }
         if (!outcome.done) {
             Say(console, project + ": " + outcome.reason);
             continue;
@@ -191,16 +289,7 @@ int Import(const CommandLine &line, const Console &console) {
     return imported == total ? 0 : 1;
 }
 
-} // namespace
-
-int ImportMain(const std::vector<std::string> &arguments, const Console &console) {
-    CommandLine line;
-    std::string error;
-    if (!ParseCommandLine(arguments, &line, &error)) {
-        Say(console, error);
-        std::fprintf(console.err, "usage: %s [OPTIONS] PROJECT.toc...  (see --help)\n", kProgram);
-        return 2;
-    }
+int RunAction(const CommandLine &line, const Console &console) {
     switch (line.action) {
     case CommandLine::kHelp:
         std::fputs(kUsageText, console.out);
@@ -210,6 +299,8 @@ int ImportMain(const std::vector<std::string> &arguments, const Console &console
         return 0;
     case CommandLine::kListFilters:
         return ListFilters(console);
+    case CommandLine::kListTemplates:
+        return ListTemplatesAction(line, console);
     case CommandLine::kRegister:
     case CommandLine::kUnregister:
         return Register(line, console);
@@ -219,6 +310,27 @@ int ImportMain(const std::vector<std::string> &arguments, const Console &console
         break;
     }
     return Import(line, console);
+}
+
+} // namespace
+
+int ImportMain(const std::vector<std::string> &arguments, const Console &console) {
+    CommandLine line;
+    std::string error;
+    CodePageChoice codePage;
+    if (!ParseCommandLine(arguments, &line, &error) ||
+        (!line.codePage.empty() && !ChooseCodePage(line.codePage, &codePage, &error))) {
+        Say(console, error);
+        std::fprintf(console.err, "usage: %s [OPTIONS] PROJECT.toc...  (see --help)\n", kProgram);
+        return 2;
+    }
+    int status = RunAction(line, console);
+    // What was printed must have arrived: a listing into a full disk is a failure.
+    if (line.output != "-" && (std::fflush(console.out) != 0 || std::ferror(console.out))) {
+        Say(console, std::string("cannot write to standard output: ") + std::strerror(errno));
+        status = 1;
+    }
+    return status;
 }
 
 } // namespace host

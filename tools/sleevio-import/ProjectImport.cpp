@@ -4,11 +4,17 @@
 // does not check its writes, and a full disk must not pass for a finished document.
 #include "ProjectImport.h"
 
+#include "AudioLength.h"
+#include "CueSheet.h"
+#include "EncodingCheck.h"
 #include "HostSystem.h"
 #include "ImportDiagnosis.h"
 #include "OutputFile.h"
+#include "PrivateProject.h"
+#include "ProjectName.h"
 #include "TemplateCheck.h"
 #include "platform/bstr.h"
+#include "platform/files.h"
 
 #include <filesystem>
 
@@ -63,6 +69,145 @@ private:
     std::string m_sPrevious;
 };
 
+// A cue sheet is a small text; a project larger than this is handed to the filter unchecked.
+const uintmax_t kMaxSheetSize = 1 << 20;
+const uintmax_t kMaxCheckedProjectSize = 16 << 20;
+
+// The pictures looked for beside a cue sheet when --cover names none, in this order.
+const char *const kCoverNames[] = {"cover.jpg", "folder.jpg", "front.jpg",
+                                   "Cover.jpg", "Folder.jpg", "Front.jpg"};
+
+bool IsFile(const std::filesystem::path &path) {
+    std::error_code failure;
+    return std::filesystem::is_regular_file(path, failure);
+}
+
+// The whole file (named as the system names it), when it is a regular file of at most limit
+// bytes.
+bool ReadSmallFile(const std::string &path, uintmax_t limit, std::string *bytes,
+                   std::string *reason) {
+    std::error_code failure;
+    const uintmax_t size = std::filesystem::file_size(FilePath(path), failure);
+    if (failure || !IsFile(FilePath(path))) {
+        *reason = "cannot be read: not a regular file";
+        return false;
+    }
+    if (size > limit) {
+        *reason = "is " + std::to_string(size) + " bytes, more than the " + std::to_string(limit) +
+                  " bytes the tool reads of such a file";
+        return false;
+    }
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        *reason = "cannot be opened";
+        return false;
+    }
+    bytes->assign(static_cast<size_t>(size), '\0');
+    const size_t read = std::fread(&(*bytes)[0], 1, bytes->size(), file);
+    const bool good = read == bytes->size() && std::ferror(file) == 0;
+    std::fclose(file);
+    if (!good)
+        *reason = "cannot be read";
+    return good;
+}
+
+// The COVERBMP path of a converted sheet, in the ANSI code page the project is read in: the
+// file name alone when the picture lies in the folder the project is read from, else the full
+// path. False when the code page cannot name the picture.
+bool CoverEntry(const std::filesystem::path &cover, const std::filesystem::path &folder,
+                std::string *entry) {
+    const std::string name =
+        FileName(cover.parent_path() == folder ? cover.filename() : cover);
+    return platform::AnsiFileName(name.c_str(), entry);
+}
+
+std::filesystem::path FindCover(const ImportJob &job, const std::filesystem::path &sheetFolder) {
+    if (!job.cover.empty())
+        return FilePath(job.cover);
+    for (const char *name : kCoverNames) {
+        if (IsFile(sheetFolder / name))
+            return sheetFolder / name;
+    }
+    return std::filesystem::path();
+}
+
+// Writes bytes to destination through a temporary file, refusing to replace a file there.
+bool WriteNewFile(const std::string &destination, const std::string &bytes, std::string *reason) {
+    std::error_code failure;
+    if (std::filesystem::exists(FilePath(destination), failure)) {
+        *reason = destination + " exists already; remove it or name another file with -o";
+        return false;
+    }
+    OutputFile output(destination, nullptr);
+    IStream *stream = nullptr;
+    if (!output.Open(&stream, reason))
+        return false;
+    ULONG written = 0;
+    const HRESULT result = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+    stream->Release();
+    if (FAILED(result) || written != bytes.size()) {
+        *reason = "cannot write " + destination;
+        return false;
+    }
+    return output.Commit(reason);
+}
+
+// The project text of a cue sheet, with its warnings; false with the reason.
+bool ConvertCueSheet(const ImportJob &job, std::string *text, ImportOutcome *outcome) {
+    std::string bytes;
+    std::string reason;
+    if (!ReadSmallFile(job.project, kMaxSheetSize, &bytes, &reason)) {
+        outcome->reason = "the cue sheet " + reason;
+        return false;
+    }
+    const std::filesystem::path sheetFolder = FilePath(job.project).parent_path();
+    const CueFileLength length = [&](const std::string &file, const std::string &type,
+                                     CueFrames *frames, std::string *why) {
+        const std::string found = FindSheetFile(FileName(sheetFolder), file);
+        if (found.empty()) {
+            *why = "the file is not there";
+            return false;
+        }
+        return AudioFileLength(found, type, frames, why);
+    };
+    CueDisc disc;
+    if (!ReadCueSheet(bytes, length, &disc, &reason)) {
+        outcome->reason = reason;
+        return false;
+    }
+    outcome->warnings.insert(outcome->warnings.end(), disc.warnings.begin(), disc.warnings.end());
+    const std::filesystem::path cover = FindCover(job, sheetFolder);
+    const std::filesystem::path projectFolder =
+        job.writeProject ? FilePath(job.output).parent_path() : sheetFolder;
+    std::string entry;
+    if (cover.empty()) {
+        outcome->notes.push_back("no cover picture: none beside the sheet and no --cover");
+    } else if (!CoverEntry(cover, projectFolder, &entry)) {
+        outcome->reason = CodePageReason("the cover picture's path " + FileName(cover));
+        return false;
+    }
+    *text = ProjectTextOf(disc, entry);
+    return true;
+}
+
+// The bytes of a .toc project for the private copy, after the checks of its encoding; false
+// when the project is too large to check (it is then handed to the filter as it is).
+bool CheckProjectText(const ImportJob &job, std::string *text, bool *changed,
+                      ImportOutcome *outcome) {
+    std::string reason;
+    if (!ReadSmallFile(job.project, kMaxCheckedProjectSize, text, &reason)) {
+        outcome->notes.push_back("the encoding was not checked: the project " + reason);
+        return false;
+    }
+    *changed = DropByteOrderMark(text);
+    if (*changed)
+        outcome->notes.push_back("the UTF-8 byte-order mark at its start was dropped from the "
+                                 "copy the filter reads (with it, no title would be read)");
+    const std::vector<std::string> warnings = CheckEncoding(*text);
+    outcome->warnings.insert(outcome->warnings.end(), warnings.begin(), warnings.end());
+    return true;
+}
+
 bool ProjectExists(const std::string &project, std::string *reason) {
     std::error_code failure;
     const std::filesystem::file_status status = std::filesystem::status(FilePath(project), failure);
@@ -98,11 +243,68 @@ long CompatibilityScore(FilterModule *module, const std::string &project, std::s
     return score;
 }
 
+bool IsCueSheet(const std::string &path) {
+    std::string extension = FileName(FilePath(path).extension());
+    for (char &c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return extension == ".cue";
+}
+
 ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *standardOutput) {
     ImportOutcome outcome;
     if (!ProjectExists(job.project, &outcome.reason))
         return outcome;
-    FilterCall call(module, job.project);
+    const std::filesystem::path project = FilePath(job.project);
+    const bool cue = IsCueSheet(job.project);
+    std::string text;
+    bool useCopy = !job.templatePath.empty() || cue;
+    if (cue) {
+        if (!ConvertCueSheet(job, &text, &outcome))
+            return outcome;
+    } else if (job.writeProject || !job.cover.empty()) {
+        outcome.reason = "--write-project and --cover go with a cue sheet; a project names its "
+                         "cover in its COVERBMP line";
+        return outcome;
+    } else {
+        bool changed = false;
+        const bool checked = CheckProjectText(job, &text, &changed, &outcome);
+        useCopy = useCopy || changed;
+        if (!checked && useCopy &&
+            !ReadSmallFile(job.project, uintmax_t(-1), &text, &outcome.reason))
+            return outcome;
+    }
+    const std::string companionText =
+        job.templatePath.empty() ? std::string() : CompanionText(job.templatePath);
+    if (job.writeProject) {
+        std::filesystem::path companion = FilePath(job.output);
+        companion.replace_extension(".xml");
+        outcome.done = WriteNewFile(job.output, text, &outcome.reason) &&
+                       (companionText.empty() ||
+                        WriteNewFile(FileName(companion), companionText, &outcome.reason));
+        return outcome;
+    }
+
+    // The copy keeps the project's name; beside it stands the companion the tool writes for
+    // --template, or a copy of the project's own, whose relative template path the import
+    // still takes from the project's folder.
+    PrivateProject copy;
+    if (useCopy) {
+        const std::string name = FileName(project.stem()) + ".toc";
+        if (!copy.Create(name, text, &outcome.reason))
+            return outcome;
+        std::string companion = companionText;
+        const CompanionFile own = cue ? CompanionFile() : ReadCompanionFile(job.project);
+        if (companion.empty() && own.state != CompanionFile::kAbsent &&
+            !ReadSmallFile(ShownPath(own.path), kMaxCheckedProjectSize, &companion,
+                           &outcome.reason)) {
+            outcome.reason = ShownPath(own.path) + " " + outcome.reason;
+            return outcome;
+        }
+        if (!companion.empty() && !copy.WriteCompanion(companion, &outcome.reason))
+            return outcome;
+    }
+    const std::string handedOver = useCopy ? copy.ProjectPath() : job.project;
+    FilterCall call(module, handedOver);
     if (!call.IsReady()) {
         outcome.reason = call.Error();
         return outcome;
@@ -112,18 +314,20 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
         outcome.reason = "not a Sleevio project: the filter reads only .toc files";
         return outcome;
     }
-    const ProjectFacts facts = InspectProject(job.project, module->Path());
-    outcome.warnings = facts.warnings;
+    DirectoryChange change(FileName(project.parent_path()));
+    const ProjectFacts facts = InspectProject(handedOver, module->Path());
+    outcome.warnings.insert(outcome.warnings.end(), facts.warnings.begin(), facts.warnings.end());
+    if (!facts.readSomething)
+        outcome.warnings.push_back(NothingReadWarning());
 
     OutputFile output(job.output, standardOutput);
     IStream *stream = nullptr;
     if (!output.Open(&stream, &outcome.reason))
         return outcome;
-    DirectoryChange change(FileName(FilePath(job.project).parent_path()));
     const HRESULT result = call.Filter()->DoImport(call.Name(), stream, nullptr);
     stream->Release();
     if (FAILED(result)) {
-        outcome.reason = ExplainFailure(job.project, facts);
+        outcome.reason = ExplainFailure(facts);
         return outcome;
     }
     const TemplateCheck written = CheckWrittenDocument(output.TemporaryPath());

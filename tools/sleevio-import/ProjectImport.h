@@ -1,5 +1,7 @@
 // One project through the filter: the checks a host makes before it hands the project over,
-// HowCompatible, DoImport into a file-backed stream, and the document moved to its destination.
+// the private copy the tool makes when the filter must read something else than the file
+// (a cue sheet converted, a byte-order mark dropped, a template chosen), HowCompatible,
+// DoImport into a file-backed stream, and the document moved to its destination.
 #pragma once
 
 #include "FilterModule.h"
@@ -11,15 +13,22 @@
 namespace host {
 
 struct ImportJob {
-    std::string project; // absolute path of the .toc file
-    std::string output;  // absolute path of the document, or "-" for standard output
+    std::string project;       // absolute path of the .toc file or the cue sheet
+    std::string output;        // absolute path of the document (or of the project written), or "-"
+    std::string templatePath;  // the template chosen with --template, absolute; or empty
+    std::string cover;         // --cover for a cue sheet, absolute; or empty
+    bool writeProject = false; // write the project converted from a cue sheet, not a document
 };
 
 struct ImportOutcome {
     bool done = false;
     std::string reason; // why it failed, naming the file
     std::vector<std::string> warnings;
+    std::vector<std::string> notes; // shown with -v
 };
+
+// True when path names a cue sheet (extension .cue, in any case).
+bool IsCueSheet(const std::string &path);
 
 // Imports job.project. The import runs in the project's folder, so that a relative cover path
 // is found beside the project; the current directory is restored afterwards. standardOutput

@@ -18,20 +18,27 @@ namespace {
 
 class RecordWatch : public CNeltFileObserver {
 public:
+    explicit RecordWatch(TemplateRecordVisitor *visitor) : m_pVisitor(visitor) {}
     void RecordRead(const CNeltFileRecord &) override { m_bDelivered = true; }
     void StreamedRecordHandled(uint32, uint32, int32, BOOL) override { m_bDelivered = true; }
-    static int32 Accept(void *, CNeltFileRecord *) { return 0; }
+    static int32 Accept(void *context, CNeltFileRecord *record) {
+        TemplateRecordVisitor *visitor = static_cast<RecordWatch *>(context)->m_pVisitor;
+        if (visitor != nullptr && record != nullptr)
+            visitor->Visit(record);
+        return 0;
+    }
 
+    TemplateRecordVisitor *m_pVisitor;
     bool m_bDelivered = false;
 };
 
 const uint32 kBufferSize = 1024;
 
 // Reads the opened file to its end-of-file record, or to the record where reading fails.
-TemplateCheck CheckOpened(VkFile *file) {
+TemplateCheck CheckOpened(VkFile *file, TemplateRecordVisitor *visitor) {
     TemplateCheck check;
     CNeltFile reader;
-    RecordWatch watch;
+    RecordWatch watch(visitor);
     reader.SetObserver(&watch);
     if (!reader.PrepareHandlers()) {
         check.result = TemplateCheck::kUnopenable;
@@ -69,11 +76,11 @@ TemplateCheck Unopenable() {
 
 } // namespace
 
-TemplateCheck CheckTemplate(const std::string &path) {
+TemplateCheck CheckTemplate(const std::string &path, TemplateRecordVisitor *visitor) {
     VkDiskFile file(kBufferSize, FALSE, TRUE);
     if (!file.OpenPath(PathName(String_256(path.c_str())), kOpenReadBinary, kShareReadWrite))
         return Unopenable();
-    return CheckOpened(&file);
+    return CheckOpened(&file, visitor);
 }
 
 TemplateCheck CheckWrittenDocument(const std::string &name) {
@@ -86,7 +93,7 @@ TemplateCheck CheckWrittenDocument(const std::string &name) {
         stream->Release();
         return Unopenable();
     }
-    return CheckOpened(&file);
+    return CheckOpened(&file, nullptr);
 }
 
 std::string DescribeTemplateCheck(const TemplateCheck &check, const std::string &path) {

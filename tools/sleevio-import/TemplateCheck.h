@@ -6,6 +6,8 @@
 
 #include <string>
 
+class CNeltFileRecord;
+
 namespace host {
 
 struct TemplateCheck {
@@ -22,8 +24,16 @@ struct TemplateCheck {
     uint32 tag = 0;
 };
 
+// Sees each content record of the template as the engine delivers it (compressed sections
+// read through), for a reader that wants more than whether it reads.
+class TemplateRecordVisitor {
+public:
+    virtual ~TemplateRecordVisitor() = default;
+    virtual void Visit(CNeltFileRecord *record) = 0;
+};
+
 // The template at an ANSI path, opened as the importer opens it.
-TemplateCheck CheckTemplate(const std::string &path);
+TemplateCheck CheckTemplate(const std::string &path, TemplateRecordVisitor *visitor = nullptr);
 // A document the tool wrote, at a name of the system's.
 TemplateCheck CheckWrittenDocument(const std::string &name);
 

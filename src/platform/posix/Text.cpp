@@ -283,13 +283,21 @@ BOOL IsLeadByte(uint8 byte) {
 }
 
 bool AnsiToWide(const char *text, size_t length, std::u16string *out) {
+    return CodePageToWide(AnsiCodePage(), text, length, out);
+}
+
+bool WideToAnsi(const char16_t *text, size_t length, std::string *out) {
+    return WideToCodePage(AnsiCodePage(), text, length, out);
+}
+
+bool CodePageToWide(uint32 codePage, const char *text, size_t length, std::u16string *out) {
     if (out == nullptr)
         return false;
     out->clear();
     if (text == nullptr)
         return false;
     std::string bytes;
-    if (!ConvertText(&t_toWide, AnsiCodePage(), text, length, &bytes))
+    if (!ConvertText(&t_toWide, codePage, text, length, &bytes))
         return false;
     try {
         out->resize(bytes.size() / 2);
@@ -303,7 +311,7 @@ bool AnsiToWide(const char *text, size_t length, std::u16string *out) {
     return true;
 }
 
-bool WideToAnsi(const char16_t *text, size_t length, std::string *out) {
+bool WideToCodePage(uint32 codePage, const char16_t *text, size_t length, std::string *out) {
     if (out == nullptr)
         return false;
     out->clear();
@@ -319,7 +327,7 @@ bool WideToAnsi(const char16_t *text, size_t length, std::string *out) {
         units[2 * i] = static_cast<char>(text[i] & 0xFF);
         units[2 * i + 1] = static_cast<char>(text[i] >> 8);
     }
-    return ConvertText(&t_fromWide, AnsiCodePage(), units.data(), units.size(), out);
+    return ConvertText(&t_fromWide, codePage, units.data(), units.size(), out);
 }
 
 bool AnsiCharToUnit(const char *bytes, size_t length, char16_t *unit) {

@@ -102,6 +102,14 @@ BOOL IsLeadByte(uint8 byte) {
 }
 
 bool AnsiToWide(const char *text, size_t length, std::u16string *out) {
+    return CodePageToWide(AnsiCodePage(), text, length, out);
+}
+
+bool WideToAnsi(const char16_t *text, size_t length, std::string *out) {
+    return WideToCodePage(AnsiCodePage(), text, length, out);
+}
+
+bool CodePageToWide(uint32 codePage, const char *text, size_t length, std::u16string *out) {
     if (out == nullptr)
         return false;
     out->clear();
@@ -109,7 +117,6 @@ bool AnsiToWide(const char *text, size_t length, std::u16string *out) {
         return false;
     if (length == 0)
         return true;
-    const uint32 codePage = AnsiCodePage();
     const int size = static_cast<int>(length);
     const int units = ToWide(codePage, text, size, nullptr, 0);
     if (units <= 0)
@@ -126,7 +133,7 @@ bool AnsiToWide(const char *text, size_t length, std::u16string *out) {
     return true;
 }
 
-bool WideToAnsi(const char16_t *text, size_t length, std::string *out) {
+bool WideToCodePage(uint32 codePage, const char16_t *text, size_t length, std::string *out) {
     if (out == nullptr)
         return false;
     out->clear();
@@ -134,7 +141,6 @@ bool WideToAnsi(const char16_t *text, size_t length, std::string *out) {
         return false;
     if (length == 0)
         return true;
-    const uint32 codePage = AnsiCodePage();
     const wchar_t *units = reinterpret_cast<const wchar_t *>(text);
     const int size = static_cast<int>(length);
     const int bytes = FromWide(codePage, units, size, nullptr, 0);

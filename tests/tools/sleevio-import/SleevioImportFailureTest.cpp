@@ -177,8 +177,19 @@ TEST(SleevioImportUsage, RefusesACommandLineThatCannotWorkWithStatusTwo) {
         {{"--check", "a.toc", "-o", "x.nel"}, "-o and -d go with an import only"},
         {{"--list-filters", "a.toc"}, "this action takes no project"},
         {{"--check", "--list-filters"},
-         "only one of --check, --list-filters, --register, "
+         "only one of --check, --list-filters, --list-templates, --register, "
          "--unregister, --help and --version may be given"},
+        {{"--list", "a.toc"}, "ambiguous option --list (--list-filters, --list-templates)"},
+        {{"--check=yes", "a.toc"}, "option --check takes no value"},
+        {{"-x", "a.toc"}, "unknown option -x"},
+        {{"-vx", "a.toc"}, "unknown option -x"},
+        {{"a.toc", "--codepage", "12345678"},
+         "--codepage 12345678: not a code page this system converts; give a Windows code page "
+         "number such as 1252, 65001 (UTF-8), 932 or 936"},
+        {{"a.toc", "--write-project", "-o", "-"},
+         "--write-project writes files; name one with -o FILE.toc"},
+        {{"--list-templates", "--template", "x"},
+         "--template, --cover and --write-project go with an import only"},
     };
     for (const UsageCase &usage : cases) {
         const ToolRun run = RunTool(usage.arguments);

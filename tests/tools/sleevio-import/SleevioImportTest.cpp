@@ -93,8 +93,8 @@ TEST(SleevioImport, WarnsAboutACompanionFileOfAnotherShapeAndImportsTheDefaultTe
 TEST(SleevioImport, PrintsItsUsageAndVersion) {
     const ToolRun help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.compare(0, 17, "SLEEVIO-IMPORT(1)"), 0);
-    EXPECT_NE(help.out.find("EXIT STATUS"), std::string::npos);
+    EXPECT_EQ(help.out.compare(0, 26, "usage:\nsleevio-import [-v]"), 0) << help.out;
+    EXPECT_NE(help.out.find("man sleevio-import"), std::string::npos);
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.compare(0, 15, "sleevio-import "), 0);

@@ -1,9 +1,12 @@
 // The host tool's system services on POSIX: the dynamic loader, /proc/self/exe for the
-// program's folder, and mkstemp for the output's temporary file.
+// program's folder, mkstemp for the output's temporary file, mkdtemp for a private folder and
+// SLEEVIO_CODEPAGE for the code page of a run.
 #include "HostSystem.h"
+
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -12,6 +15,35 @@
 #include <unistd.h>
 
 namespace host {
+
+namespace {
+
+// What the signal handler removes: fixed buffers, since a handler may not allocate.
+struct SignalCleanup {
+    char folder[PATH_MAX];
+    char files[2][PATH_MAX];
+};
+SignalCleanup g_cleanup;
+volatile sig_atomic_t g_cleanupArmed = 0;
+const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void CopyPath(char *to, const std::string &from) {
+    const size_t length = from.size() < PATH_MAX - 1 ? from.size() : PATH_MAX - 1;
+    std::memcpy(to, from.data(), length);
+    to[length] = 0;
+}
+
+extern "C" void RemoveAndEnd(int signal) {
+    if (g_cleanupArmed) {
+        for (const char *file : g_cleanup.files)
+            unlink(file);
+        rmdir(g_cleanup.folder);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace
 
 LoadedLibrary::~LoadedLibrary() {
     Unload();
@@ -107,6 +139,69 @@ bool CreateOutputFile(const std::string &directory, const std::string &destinati
     close(fd);
     *path = name;
     return true;
+}
+
+bool CreatePrivateDirectory(std::string *path, std::string *error) {
+    // Named as the system names it (TMPDIR, else /tmp).
+    std::error_code failure;
+    std::string name = std::filesystem::temp_directory_path(failure).string();
+    if (failure || name.empty())
+        name = "/tmp";
+    if (name.back() != '/')
+        name += '/';
+    name += "sleevio-import.XXXXXX";
+    // mkdtemp creates the folder with mode 0700, whatever the umask.
+    if (mkdtemp(&name[0]) == nullptr) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    *path = name;
+    return true;
+}
+
+CodePageChoice::~CodePageChoice() {
+    if (!m_bChanged)
+        return;
+    if (m_bHadSetting)
+        setenv("SLEEVIO_CODEPAGE", m_sPrevious.c_str(), 1);
+    else
+        unsetenv("SLEEVIO_CODEPAGE");
+}
+
+bool CodePageChoice::Choose(unsigned codePage, std::string *error) {
+    if (!m_bChanged) {
+        const char *previous = std::getenv("SLEEVIO_CODEPAGE");
+        m_bHadSetting = previous != nullptr;
+        m_sPrevious = previous != nullptr ? previous : "";
+    }
+    if (setenv("SLEEVIO_CODEPAGE", std::to_string(codePage).c_str(), 1) != 0) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    m_bChanged = true;
+    return true;
+}
+
+void RemoveOnSignal(const std::string &folder, const std::string &file,
+                    const std::string &otherFile) {
+    g_cleanupArmed = 0;
+    CopyPath(g_cleanup.folder, folder);
+    CopyPath(g_cleanup.files[0], file);
+    CopyPath(g_cleanup.files[1], otherFile);
+    g_cleanupArmed = 1;
+    for (const int signal : kCleanupSignals) {
+        struct sigaction action = {};
+        action.sa_handler = RemoveAndEnd;
+        sigemptyset(&action.sa_mask);
+        struct sigaction previous = {};
+        // A signal the caller ignores stays ignored.
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
+    }
+}
+
+void ForgetOnSignal() {
+    g_cleanupArmed = 0;
 }
 
 } // namespace host

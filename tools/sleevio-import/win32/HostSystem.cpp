@@ -1,6 +1,7 @@
 // The host tool's system services on Windows: LoadLibrary for the filter module, the program's
-// own file name for its folder, and a new file of a unique name for the output's temporary
-// file.
+// own file name for its folder, a new file of a unique name for the output's temporary
+// file and a new folder of a unique name in the user's temporary folder; the ANSI code page is
+// the system's.
 #include "HostSystem.h"
 
 #include <windows.h>
@@ -29,6 +30,20 @@ std::string SystemReason(DWORD code) {
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
+}
+
+// What the console handler removes; it runs on a thread of its own while the program goes on.
+std::string g_cleanupFolder;
+std::string g_cleanupFiles[2];
+volatile LONG g_cleanupArmed = 0;
+
+BOOL WINAPI RemoveOnConsoleEvent(DWORD) {
+    if (InterlockedCompareExchange(&g_cleanupArmed, 0, 1) == 1) {
+        for (const std::string &file : g_cleanupFiles)
+            DeleteFileA(file.c_str());
+        RemoveDirectoryA(g_cleanupFolder.c_str());
+    }
+    return FALSE;
 }
 
 } // namespace
@@ -148,6 +163,54 @@ bool CreateOutputFile(const std::string &directory, const std::string &destinati
     }
     *error = SystemReason(lastError);
     return false;
+}
+
+bool CreatePrivateDirectory(std::string *path, std::string *error) {
+    char folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length > MAX_PATH) {
+        *error = SystemReason(GetLastError());
+        return false;
+    }
+    // The user's temporary folder is the user's alone; the new folder inherits that.
+    const std::string base =
+        std::string(folder) + "sleevio-import." + std::to_string(GetCurrentProcessId()) + ".";
+    DWORD lastError = ERROR_ALREADY_EXISTS;
+    for (unsigned attempt = 0; attempt < 1000 && lastError == ERROR_ALREADY_EXISTS; ++attempt) {
+        const std::string name = base + std::to_string(attempt);
+        if (CreateDirectoryA(name.c_str(), nullptr)) {
+            *path = name;
+            return true;
+        }
+        lastError = GetLastError();
+    }
+    *error = SystemReason(lastError);
+    return false;
+}
+
+CodePageChoice::~CodePageChoice() {}
+
+bool CodePageChoice::Choose(unsigned codePage, std::string *error) {
+    if (codePage == GetACP())
+        return true;
+    *error = "on Windows the ANSI code page is the system's (" + std::to_string(GetACP()) +
+             "); choose another one in the system's region settings";
+    return false;
+}
+
+void RemoveOnSignal(const std::string &folder, const std::string &file,
+                    const std::string &otherFile) {
+    InterlockedExchange(&g_cleanupArmed, 0);
+    g_cleanupFolder = folder;
+    g_cleanupFiles[0] = file;
+    g_cleanupFiles[1] = otherFile;
+    static const BOOL installed = SetConsoleCtrlHandler(RemoveOnConsoleEvent, TRUE);
+    (void)installed;
+    InterlockedExchange(&g_cleanupArmed, 1);
+}
+
+void ForgetOnSignal() {
+    InterlockedExchange(&g_cleanupArmed, 0);
 }
 
 } // namespace host

@@ -1,0 +1,150 @@
+// Cue sheets of the shapes rippers and burners write, read into project text: the disc timeline
+// over several FILEs (lengths given by a table standing in for the audio files), pregaps, REM
+// lines, quoted and unquoted values, CR LF, a byte-order mark, the sheet's encoding, and the
+// errors for what cannot be placed on the disc.
+#include "CueSheet.h"
+
+#include "platform/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using host::CueDisc;
+using host::CueFrames;
+
+// Lengths of the audio files the sheets name; a file not listed has no length that can be read.
+const std::map<std::string, CueFrames> kLengths = {
+    {"one.wav", (3 * 60 + 10) * 75},      // 03:10:00
+    {"two.flac", (4 * 60 + 0) * 75 + 30}, // 04:00:30
+    {"long.wav", 60 * 60 * 75},           // 60:00:00
+};
+
+bool Length(const std::string &file, const std::string &, CueFrames *length, std::string *reason) {
+    const auto found = kLengths.find(file);
+    if (found == kLengths.end()) {
+        *reason = "no length";
+        return false;
+    }
+    *length = found->second;
+    return true;
+}
+
+struct CueCase {
+    const char *what;
+    const char *codePage;
+    const char *sheet;
+    const char *project; // the project text, or null when the sheet is refused
+    const char *error;   // the start of the error for a refused sheet
+};
+
+const CueCase kCases[] = {
+    {"one FILE, REM lines, quoted values, CR LF", "1252",
+     "REM GENRE Rock\r\nREM DATE 1999\r\nPERFORMER \"The Band\"\r\nTITLE \"Live at Home\"\r\n"
+     "FILE \"disc.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"Intro\"\r\n"
+     "    PERFORMER \"Someone Else\"\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n"
+     "    TITLE \"Second Song\"\r\n    REM COMPOSER x\r\n    INDEX 01 04:12:30\r\n",
+     "TITLE \"Live at Home\"\r\nNAME \"The Band\"\r\nINDEX AT 00:00:00 \"Intro\"\r\n"
+     "INDEX AT 04:12:30 \"Second Song\"\r\n",
+     nullptr},
+    {"unquoted values, LF, lower-case commands, a double quote in a title", "1252",
+     "title Late Show\nperformer Trio\nfile disc image.bin BINARY\ntrack 1 audio\n"
+     "title Say \"Hi\" Now\nindex 1 00:00:00\n",
+     "TITLE \"Late Show\"\r\nNAME \"Trio\"\r\nINDEX AT 00:00:00 \"Say 'Hi' Now\"\r\n", nullptr},
+    {"a byte-order mark and UTF-8 texts under code page 1252", "1252",
+     "\xEF\xBB\xBFTITLE \"Caf\xC3\xA9\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"\xC3\x9C"
+     "ber\"\nINDEX 01 00:00:00\n",
+     "TITLE \"Caf\xE9\"\r\nINDEX AT 00:00:00 \"\xDC"
+     "ber\"\r\n",
+     nullptr},
+    {"a code page 1252 sheet under code page 1252", "1252",
+     "TITLE \"Caf\xE9\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n",
+     "TITLE \"Caf\xE9\"\r\nINDEX AT 00:00:00 \"Track 1\"\r\n", nullptr},
+    {"a UTF-8 sheet under UTF-8", "65001",
+     "TITLE \"Caf\xC3\xA9\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n",
+     "TITLE \"Caf\xC3\xA9\"\r\nINDEX AT 00:00:00 \"Track 1\"\r\n", nullptr},
+    {"INDEX 00 is the pregap in the file; PREGAP and POSTGAP are silence on the disc", "1252",
+     "TITLE \"Gaps\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nPREGAP 00:02:00\nINDEX 01 00:00:00\n"
+     "POSTGAP 00:01:00\nTRACK 02 AUDIO\nINDEX 00 03:00:00\nINDEX 01 03:02:10\n"
+     "TRACK 03 AUDIO\nPREGAP 00:00:50\nINDEX 01 05:00:00\n",
+     "TITLE \"Gaps\"\r\nINDEX AT 00:02:00 \"Track 1\"\r\nINDEX AT 03:05:10 \"Track 2\"\r\n"
+     "INDEX AT 05:03:50 \"Track 3\"\r\n",
+     nullptr},
+    {"one FILE a track: each FILE starts where the one before ends", "1252",
+     "TITLE \"Files\"\nFILE \"one.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+     "FILE \"two.flac\" WAVE\nTRACK 02 AUDIO\nINDEX 01 00:00:00\nFILE \"last.mp3\" MP3\n"
+     "TRACK 03 AUDIO\nINDEX 01 00:00:00\n",
+     "TITLE \"Files\"\r\nINDEX AT 00:00:00 \"Track 1\"\r\nINDEX AT 03:10:00 \"Track 2\"\r\n"
+     "INDEX AT 07:10:30 \"Track 3\"\r\n",
+     nullptr},
+    {"gaps appended to the track before: INDEX 00 in the FILE before", "1252",
+     "FILE \"one.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\n"
+     "INDEX 00 03:08:00\nFILE \"two.flac\" WAVE\nINDEX 01 00:00:00\n",
+     "INDEX AT 00:00:00 \"Track 1\"\r\nINDEX AT 03:10:00 \"Track 2\"\r\n", nullptr},
+    {"a FILE whose length cannot be read, followed by another", "1252",
+     "FILE \"a.mp3\" MP3\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE \"b.mp3\" MP3\n"
+     "TRACK 02 AUDIO\nINDEX 01 00:00:00\n",
+     nullptr,
+     "line 4: FILE \"b.mp3\" follows FILE \"a.mp3\", whose length is needed to place it on the "
+     "disc: no length"},
+    {"a track without INDEX 01", "1252",
+     "FILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 00 00:00:00\nTRACK 02 AUDIO\n"
+     "INDEX 01 01:00:00\n",
+     nullptr, "line 4: track 1 has no INDEX 01"},
+    {"a track past the 99 minutes a project holds", "1252",
+     "FILE \"long.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE \"long.wav\" WAVE\n"
+     "TRACK 02 AUDIO\nINDEX 01 40:00:00\n",
+     nullptr, "line 6: track 2 starts at 100:00:00 on the disc"},
+    {"INDEX times out of order", "1252",
+     "FILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 02:00:00\nTRACK 02 AUDIO\n"
+     "INDEX 01 01:00:00\n",
+     nullptr, "line 5: INDEX 01 at 01:00:00 lies before"},
+    {"an INDEX past the end of its FILE", "1252",
+     "FILE \"one.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 04:00:00\nFILE \"two.flac\" WAVE\n"
+     "TRACK 02 AUDIO\nINDEX 01 00:00:00\n",
+     nullptr, "line 4: an INDEX of FILE \"one.wav\" lies past its end (03:10:00)"},
+    {"a time with 75 frames", "1252", "FILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:75\n",
+     nullptr, "line 3: \"00:00:75\" is not a time mm:ss:ff"},
+    {"a TRACK before any FILE", "1252", "TRACK 01 AUDIO\nINDEX 01 00:00:00\n", nullptr,
+     "line 1: TRACK before any FILE"},
+    {"a text the code page in use cannot hold", "1252",
+     "TITLE \"\xD0\x96\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", nullptr,
+     "line 1: the text \"\xD0\x96\" cannot be written in code page 1252"},
+    {"a quoted value without its closing quote", "1252", "TITLE \"Open\n", nullptr,
+     "line 1: the value \"Open has no closing double quote"},
+    {"no TRACK at all", "1252", "TITLE \"Empty\"\nFILE \"a.wav\" WAVE\n", nullptr,
+     "the sheet holds no TRACK"},
+};
+
+TEST(CueSheet, ReadsEveryShapeIntoTheProjectOrSaysWhatCannotBePlaced) {
+    for (const CueCase &test : kCases) {
+        SCOPED_TRACE(test.what);
+        ScopedEnvironment environment;
+        environment.Set("SLEEVIO_CODEPAGE", test.codePage);
+        CueDisc disc;
+        std::string error;
+        const bool read = host::ReadCueSheet(test.sheet, Length, &disc, &error);
+        if (test.project != nullptr) {
+            ASSERT_TRUE(read) << error;
+            EXPECT_EQ(host::ProjectTextOf(disc, ""), test.project);
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(error.compare(0, std::string(test.error).size(), test.error), 0) << error;
+        }
+    }
+}
+
+TEST(CueSheet, WarnsAboutAMissingDiscTitleAndWritesTheCoverLine) {
+    CueDisc disc;
+    std::string error;
+    ASSERT_TRUE(host::ReadCueSheet("FILE a.wav WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", Length,
+                                   &disc, &error));
+    EXPECT_EQ(disc.warnings,
+              std::vector<std::string>{"the sheet has no disc TITLE; the project has none"});
+    EXPECT_EQ(host::ProjectTextOf(disc, "front.jpg"),
+              "COVERBMP front.jpg\r\nINDEX AT 00:00:00 \"Track 1\"\r\n");
+}
+
+} // namespace

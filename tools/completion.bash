@@ -1,0 +1,75 @@
+# bash completion of sleevio-import and nel: options, the files each takes, and the names of
+# the templates sleevio-import --list-templates shows. Installed once under each command name.
+
+_sleevio_import() {
+    local cur prev
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD-1]}
+    case $prev in
+    -t | --template)
+        local IFS=$'\n'
+        # Template names are the lines of the listing that do not start with a blank.
+        COMPREPLY=($(compgen -W "$("${COMP_WORDS[0]}" --list-templates 2>/dev/null |
+            sed -n 's/^\([^ ].*\) (\(installed\|user\)\(, default\)\?)$/\1/p')" -- "$cur"))
+        COMPREPLY=("${COMPREPLY[@]// /\\ }")
+        COMPREPLY=("${COMPREPLY[@]//(/\\(}")
+        COMPREPLY=("${COMPREPLY[@]//)/\\)}")
+        return
+        ;;
+    -o | --output)
+        COMPREPLY=($(compgen -f -- "$cur"))
+        return
+        ;;
+    -d | --directory)
+        COMPREPLY=($(compgen -d -- "$cur"))
+        return
+        ;;
+    --module)
+        COMPREPLY=($(compgen -f -X '!*.so' -- "$cur") $(compgen -d -- "$cur"))
+        return
+        ;;
+    --cover)
+        COMPREPLY=($(compgen -f -X '!*.@(jpg|jpeg|JPG|JPEG)' -- "$cur") $(compgen -d -- "$cur"))
+        return
+        ;;
+    --codepage)
+        COMPREPLY=($(compgen -W "1252 65001 932 936 949 950 1250 1251" -- "$cur"))
+        return
+        ;;
+    esac
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "-o --output -d --directory -t --template --list-templates
+            --codepage --cover --write-project --check --module --registered --list-filters
+            --register --unregister -v --verbose -h --help --version" -- "$cur"))
+        return
+    fi
+    COMPREPLY=($(compgen -f -X '!*.@(toc|cue|CUE)' -- "$cur") $(compgen -d -- "$cur"))
+}
+
+_nel() {
+    local cur prev
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD-1]}
+    if [[ $COMP_CWORD -eq 1 ]]; then
+        COMPREPLY=($(compgen -W "dump build --help --version" -- "$cur"))
+        return
+    fi
+    if [[ $prev == -o ]]; then
+        COMPREPLY=($(compgen -f -- "$cur"))
+        return
+    fi
+    if [[ $cur == -* ]]; then
+        local options="-o --help"
+        [[ ${COMP_WORDS[1]} == dump ]] && options="--json $options"
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        return
+    fi
+    case ${COMP_WORDS[1]} in
+    dump) COMPREPLY=($(compgen -f -X '!*.nel' -- "$cur") $(compgen -d -- "$cur")) ;;
+    build) COMPREPLY=($(compgen -f -X '!*.txt' -- "$cur") $(compgen -d -- "$cur")) ;;
+    esac
+}
+
+shopt -s extglob
+complete -o filenames -F _sleevio_import sleevio-import
+complete -o filenames -F _nel nel

@@ -1,0 +1,22 @@
+// The playing length of an audio file a cue sheet names, read from the file's own header:
+// WAVE (RIFF "fmt " and "data" chunks), FLAC (STREAMINFO) and BINARY (raw CD audio, 2352 bytes
+// a frame). Other types (MP3, AIFF, ...) have no length the tool can read.
+#pragma once
+
+#include "CueSheet.h"
+
+#include <string>
+
+namespace host {
+
+// The length of the file path (as the system names it) of the cue type given; false with the
+// reason.
+bool AudioFileLength(const std::string &path, const std::string &type, CueFrames *length,
+                     std::string *reason);
+
+// The file a sheet's FILE names: the name relative to the sheet's folder (or absolute), or,
+// when that file is missing, the same name with the extension .flac or .wav, as rippers keep
+// the sheet when they convert the audio. Empty when none exists.
+std::string FindSheetFile(const std::string &sheetFolder, const std::string &name);
+
+} // namespace host

@@ -1,0 +1,49 @@
+// Cue sheets as rippers and burners write them, turned into Sleevio projects: the disc's TITLE
+// and PERFORMER, and for each TRACK its TITLE and the place of its INDEX 01 on the disc.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// A position or length in CD frames: 75 to the second.
+typedef int64_t CueFrames;
+const CueFrames kFramesPerSecond = 75;
+
+struct CueTrack {
+    int number = 0;
+    std::string title;   // in the ANSI code page
+    CueFrames start = 0; // INDEX 01 on the disc timeline
+};
+
+struct CueDisc {
+    std::string title;     // in the ANSI code page; empty when the sheet has none
+    std::string performer; // likewise
+    std::vector<CueTrack> tracks;
+    std::vector<std::string> warnings;
+};
+
+// The length of a FILE of the sheet, asked for each FILE that another FILE follows: the file
+// name as written and its type (WAVE, BINARY, ...). False, with the reason, when it cannot be
+// known.
+typedef std::function<bool(const std::string &file, const std::string &type, CueFrames *length,
+                           std::string *reason)>
+    CueFileLength;
+
+// Reads the sheet's bytes. The sheet's encoding is UTF-8 when it has a byte-order mark or its
+// bytes are UTF-8, else the ANSI code page in use; its texts are converted to the ANSI code
+// page. False with "line N: what is wrong" (or what cannot be placed on the disc timeline).
+bool ReadCueSheet(const std::string &bytes, const CueFileLength &fileLength, CueDisc *disc,
+                  std::string *error);
+
+// The project text of the disc, in the form Sleevio writes (CR LF line ends); cover is the
+// COVERBMP path, or empty for none.
+std::string ProjectTextOf(const CueDisc &disc, const std::string &cover);
+
+// mm:ss:ff of a position.
+std::string FramesText(CueFrames frames);
+
+} // namespace host

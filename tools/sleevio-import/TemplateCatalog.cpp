@@ -1,0 +1,195 @@
+// Template folders are searched by file name only; a template is read once, through
+// CheckTemplate with a visitor that asks the filter's record rewriter rule which of its
+// records are placeholders.
+#include "TemplateCatalog.h"
+
+#include "HostSystem.h"
+#include "ImportDiagnosis.h"
+#include "TemplateCheck.h"
+#include "filter/Placeholders.h"
+#include "filter/ProjectReader.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace host {
+
+namespace {
+
+const char kTemplateExtension[] = ".nel";
+
+std::string Setting(const char *name) {
+    const char *value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+class PlaceholderCollector : public TemplateRecordVisitor {
+public:
+    void Visit(CNeltFileRecord *record) override {
+        platform::SharedBstr text;
+        if (PlaceholderOf(record, &text) == Placeholder::kNone)
+            return;
+        std::string name;
+        if (!platform::WideToCodePage(65001, platform::Units(text.Get()), text.Length(), &name))
+            return;
+        if (std::find(m_aNames.begin(), m_aNames.end(), name) == m_aNames.end())
+            m_aNames.push_back(name);
+    }
+    std::vector<std::string> m_aNames;
+};
+
+bool Holds(const std::vector<std::string> &placeholders, const std::string &name) {
+    return std::find(placeholders.begin(), placeholders.end(), name) != placeholders.end();
+}
+
+bool HoldsPrefix(const std::vector<std::string> &placeholders, const std::string &prefix) {
+    for (const std::string &name : placeholders) {
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The default template beside the module, both as the system names them; empty when the code
+// page cannot name the module's folder.
+std::string DefaultTemplate(const std::string &modulePath) {
+    std::string module;
+    std::string path;
+    return platform::AnsiFileName(modulePath.c_str(), &module) &&
+                   DefaultTemplatePathOf(module, &path)
+               ? ShownPath(path)
+               : std::string();
+}
+
+// CheckTemplate of a template the system names name.
+TemplateCheck CheckNamedTemplate(const std::string &name, TemplateRecordVisitor *visitor) {
+    std::string path;
+    if (platform::AnsiFileName(name.c_str(), &path))
+        return CheckTemplate(path, visitor);
+    TemplateCheck check;
+    check.result = TemplateCheck::kUnopenable;
+    return check;
+}
+
+bool IsFile(const std::filesystem::path &path) {
+    std::error_code failure;
+    return std::filesystem::is_regular_file(path, failure);
+}
+
+} // namespace
+
+std::vector<TemplateFolder> TemplateFolders(const std::string &modulePath) {
+    std::vector<TemplateFolder> folders;
+    std::string user = Setting("SLEEVIO_TEMPLATES");
+    if (user.empty() && !Setting("XDG_DATA_HOME").empty())
+        user = Setting("XDG_DATA_HOME") + "/sleevio/templates";
+    if (user.empty() && !Setting("HOME").empty())
+        user = Setting("HOME") + "/.local/share/sleevio/templates";
+    if (!user.empty())
+        folders.push_back({user, "user"});
+    const std::string defaultTemplate = DefaultTemplate(modulePath);
+    if (!defaultTemplate.empty())
+        folders.push_back({FileName(FilePath(defaultTemplate).parent_path()), "installed"});
+    return folders;
+}
+
+bool ResolveTemplate(const std::string &name, const std::string &modulePath, std::string *path,
+                     std::string *error) {
+    std::filesystem::path found;
+    if (name.find_first_of("/\\") != std::string::npos || IsFile(FilePath(name))) {
+        std::error_code failure;
+        found = std::filesystem::absolute(FilePath(name), failure).lexically_normal();
+        if (!IsFile(found)) {
+            *error = "the template " + name + " does not exist";
+            return false;
+        }
+    } else {
+        for (const TemplateFolder &folder : TemplateFolders(modulePath)) {
+            for (const std::string &file : {name, name + kTemplateExtension}) {
+                if (found.empty() && IsFile(FilePath(folder.path) / FilePath(file)))
+                    found = FilePath(folder.path) / FilePath(file);
+            }
+        }
+        if (found.empty()) {
+            *error = "no template is named " + name + " (--list-templates shows those there are)";
+            return false;
+        }
+    }
+    const TemplateCheck check = CheckNamedTemplate(FileName(found), nullptr);
+    if (check.result != TemplateCheck::kReadable) {
+        *error = DescribeTemplateCheck(check, FileName(found));
+        return false;
+    }
+    *path = FileName(found);
+    return true;
+}
+
+std::vector<TemplateEntry> ListTemplates(const std::string &modulePath) {
+    std::vector<TemplateEntry> entries;
+    const std::filesystem::path defaultTemplate = FilePath(DefaultTemplate(modulePath));
+    for (const TemplateFolder &folder : TemplateFolders(modulePath)) {
+        std::vector<std::filesystem::path> files;
+        std::error_code failure;
+        for (std::filesystem::directory_iterator it(FilePath(folder.path), failure), end;
+             !failure && it != end; it.increment(failure)) {
+            if (it->path().extension() == kTemplateExtension && IsFile(it->path()))
+                files.push_back(it->path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const std::filesystem::path &file : files) {
+            TemplateEntry entry;
+            entry.name = FileName(file.stem());
+            entry.path = FileName(file);
+            entry.kind = folder.kind;
+            entry.isDefault = file == defaultTemplate;
+            PlaceholderCollector collector;
+            entry.readable =
+                CheckTemplate(entry.path, &collector).result == TemplateCheck::kReadable;
+            entry.placeholders = collector.m_aNames;
+            entry.description = entry.readable ? DescribePlaceholders(entry.placeholders)
+                                               : "cannot be read: not a whole native document";
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
+std::string DescribePlaceholders(const std::vector<std::string> &placeholders) {
+    std::vector<std::string> parts;
+    const bool cd = HoldsPrefix(placeholders, "#TXT_CD");
+    const bool dvd = HoldsPrefix(placeholders, "#TXT_DVD");
+    std::string design = cd && dvd ? "a CD and DVD design"
+                         : cd      ? "a CD design"
+                         : dvd     ? "a DVD design"
+                                   : "a design";
+    if (Holds(placeholders, "#TXT_TITLE"))
+        parts.push_back("the title");
+    if (HoldsPrefix(placeholders, "#JPG_"))
+        parts.push_back("the cover picture");
+    std::vector<std::string> columns;
+    const struct {
+        const char *key;
+        const char *column;
+    } kColumns[] = {{"#1", "number"}, {"#2", "title"}, {"#3", "time"}};
+    for (const auto &column : kColumns) {
+        if (Holds(placeholders, column.key))
+            columns.push_back(column.column);
+    }
+    if (!columns.empty()) {
+        std::string list;
+        for (size_t i = 0; i < columns.size(); ++i)
+            list += (i > 0 ? i + 1 == columns.size() ? " and " : ", " : "") + columns[i];
+        parts.push_back("track lines (" + list + ")");
+    }
+    if (parts.empty())
+        return design + " without placeholders";
+    std::string text = design + " with ";
+    for (size_t i = 0; i < parts.size(); ++i)
+        text += (i > 0 ? i + 1 == parts.size() ? " and " : ", " : "") + parts[i];
+    return text;
+}
+
+} // namespace host

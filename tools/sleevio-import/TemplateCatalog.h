@@ -1,0 +1,44 @@
+// The design templates a user can choose by name: those installed in the module's
+// Templates/ENG/ folder and those in the user's own template folder, each read through the
+// record engine for the placeholders it holds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct TemplateFolder {
+    std::string path;
+    const char *kind; // "installed" or "user"
+};
+
+// The user's template folder first (SLEEVIO_TEMPLATES, else $XDG_DATA_HOME/sleevio/templates,
+// else ~/.local/share/sleevio/templates), then the module's Templates/ENG/ folder, which holds
+// the default template.
+std::vector<TemplateFolder> TemplateFolders(const std::string &modulePath);
+
+// The template --template names: a path when it holds a separator or names an existing file,
+// else NAME or NAME.nel in the folders, in their order. False with the reason (which says what
+// would work) when there is none or it is not a native document.
+bool ResolveTemplate(const std::string &name, const std::string &modulePath, std::string *path,
+                     std::string *error);
+
+struct TemplateEntry {
+    std::string name; // the file name without .nel
+    std::string path;
+    const char *kind;
+    bool isDefault = false;
+    bool readable = false;                 // read through to its end-of-file record
+    std::vector<std::string> placeholders; // in the order they first occur
+    std::string description;
+};
+
+// The templates (*.nel) of the folders, sorted by name within each folder.
+std::vector<TemplateEntry> ListTemplates(const std::string &modulePath);
+
+// The one-line description of a template, made from the placeholders it holds: what the
+// filter puts into it (title, captions of CD or DVD parts, cover picture, track columns).
+std::string DescribePlaceholders(const std::vector<std::string> &placeholders);
+
+} // namespace host
