@@ -22,8 +22,8 @@ struct CompanionFile {
 };
 
 // The companion of the project the filter is handed as projectPath (as the system names it),
-// read by the filter layer's own functions: its name, its shape and the test of the template it names. Relative template
-// paths are taken from the current directory, as the import takes them.
+// read by the filter layer's own functions: its name, its shape and the test of the template it
+// names. Relative template paths are taken from the current directory, as the import takes them.
 CompanionFile ReadCompanionFile(const std::string &projectPath);
 
 } // namespace host

@@ -151,7 +151,8 @@ std::string OutputPath(const CommandLine &line, const std::string &project) {
 // The same file, however the two paths are written: through links of the folders too.
 std::string FileIdentity(const std::string &path) {
     std::error_code failure;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(FilePath(path), failure);
+    const std::filesystem::path canonical =
+        std::filesystem::weakly_canonical(FilePath(path), failure);
     return FileName(failure ? FilePath(path).lexically_normal() : canonical);
 }
 

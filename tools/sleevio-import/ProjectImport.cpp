@@ -116,8 +116,7 @@ bool ReadSmallFile(const std::string &path, uintmax_t limit, std::string *bytes,
 // path. False when the code page cannot name the picture.
 bool CoverEntry(const std::filesystem::path &cover, const std::filesystem::path &folder,
                 std::string *entry) {
-    const std::string name =
-        FileName(cover.parent_path() == folder ? cover.filename() : cover);
+    const std::string name = FileName(cover.parent_path() == folder ? cover.filename() : cover);
     return platform::AnsiFileName(name.c_str(), entry);
 }
 

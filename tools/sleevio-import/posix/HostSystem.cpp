@@ -3,7 +3,6 @@
 // SLEEVIO_CODEPAGE for the code page of a run.
 #include "HostSystem.h"
 
-
 #include <cerrno>
 #include <climits>
 #include <csignal>
