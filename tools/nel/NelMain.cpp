@@ -5,10 +5,13 @@
 #include "NelBuild.h"
 #include "NelDump.h"
 #include "NelText.h"
+#include "RenderedFile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #ifndef NEL_VERSION
@@ -26,12 +29,16 @@ const int kExitUsage = 2;
 const char kUsage[] =
     "usage: nel dump [--json] FILE.nel [-o OUT.nel.txt]\n"
     "       nel build FILE.nel.txt [-o OUT.nel]\n"
+    "       nel render FILE.nel -o OUT.pdf|OUT.svg|OUT.png [--page N] [--dpi D] [-v]\n"
     "       nel --help | --version\n"
     "\n"
     "dump   prints a native document in the nel text form, one record a line, as the\n"
     "       engine reads it; --json prints JSON Lines instead (one JSON object a line).\n"
     "build  turns the nel text form back into a native document; without -o, FILE.txt\n"
     "       is written as FILE.\n"
+    "render draws the document's design records at true size: a PDF page for each page\n"
+    "       record, or one page (--page, from 1) as SVG or as PNG at D dots per inch\n"
+    "       (--dpi, default 150); -v names substituted fonts and records not drawn.\n"
     "\"-\" names standard input or output. The text form is described in nel(1) and\n"
     "docs/nel-format.md.\n"
     "Exit status: 0 done, 1 failed, 2 bad usage.\n";
@@ -166,6 +173,78 @@ int Build(const std::string &input, const std::string &output, FILE *in, FILE *o
     return kExitOk;
 }
 
+// A whole number from 1 to INT_MAX, or a number from low to high.
+bool ParseCount(const std::string &text, int *value) {
+    char *end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || errno != 0 || number < 1 || number > INT_MAX)
+        return false;
+    *value = int(number);
+    return true;
+}
+
+bool ParseDpi(const std::string &text, double *value) {
+    char *end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != 0 || !(number >= render::kMinDpi && number <= render::kMaxDpi))
+        return false;
+    *value = number;
+    return true;
+}
+
+int Render(const std::vector<std::string> &arguments, FILE *out, FILE *err) {
+    std::string input;
+    std::string output;
+    render::RenderOptions options;
+    bool verbose = false;
+    bool pageGiven = false;
+    bool dpiGiven = false;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string &argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == "-o" && hasValue && output.empty()) {
+            output = arguments[++i];
+        } else if (argument == "--page" && hasValue) {
+            if (!ParseCount(arguments[++i], &options.page))
+                return Usage(err, "--page takes a page number from 1");
+            pageGiven = true;
+        } else if (argument == "--dpi" && hasValue) {
+            if (!ParseDpi(arguments[++i], &options.dpi))
+                return Usage(err, "--dpi takes a resolution from 1 to 2400");
+            dpiGiven = true;
+        } else if (argument == "-v" || argument == "--verbose") {
+            verbose = true;
+        } else if (argument == "--help" || argument == "-h") {
+            return Print(out, err, kUsage);
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return Usage(err, "unknown or incomplete option '" + argument + "'");
+        } else if (input.empty()) {
+            input = argument;
+        } else {
+            return Usage(err, "one input file only");
+        }
+    }
+    if (input.empty())
+        return Usage(err, "an input file is needed");
+    if (output.empty() || !host::RenderFormatOf(output, &options.format))
+        return Usage(err, "-o names the output, ending in .pdf, .svg or .png");
+    if (pageGiven && options.format == render::Format::kPdf)
+        return Usage(err, "a PDF holds every page: --page goes with .svg or .png");
+    if (dpiGiven && options.format != render::Format::kPng)
+        return Usage(err, "--dpi goes with a .png output");
+    const host::RenderOutcome outcome = host::RenderToFile(input, output, options, out);
+    for (const std::string &warning : outcome.warnings)
+        std::fprintf(err, "nel: %s: warning: %s\n", input.c_str(), warning.c_str());
+    if (verbose) {
+        for (const std::string &note : outcome.notes)
+            std::fprintf(err, "nel: %s: %s\n", input.c_str(), note.c_str());
+    }
+    if (!outcome.done)
+        return Failed(err, input + ": " + outcome.reason);
+    return kExitOk;
+}
+
 } // namespace
 
 int NelMain(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE *err) {
@@ -176,6 +255,8 @@ int NelMain(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE
         return Print(out, err, kUsage);
     if (command == "--version")
         return Print(out, err, std::string("nel ") + NEL_VERSION + "\n");
+    if (command == "render")
+        return Render(arguments, out, err);
     if (command != "dump" && command != "build")
         return Usage(err, "unknown command '" + command + "'");
     bool json = false;

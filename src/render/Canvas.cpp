@@ -1,0 +1,222 @@
+// PDF pages are begun with the size of their page record (cairo_pdf_surface_set_size before
+// the first drawing on the page). A PNG is an opaque white page, as paper is; PDF and SVG
+// leave the paper undrawn.
+#include "render/Canvas.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+// Cairo's image surfaces hold at most this many pixels a side.
+const double kMaxImageSide = 32767;
+// The most pixels a PNG page may have (4 bytes each: 1 GiB).
+const double kMaxImagePixels = 268435456;
+const double kPointsPerInch = 72;
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+} // namespace
+
+Canvas::Canvas(const RenderOptions &options, OutputSink *sink)
+    : m_options(options), m_pSink(sink) {}
+
+Canvas::~Canvas() {
+    if (m_pContext != nullptr)
+        cairo_destroy(m_pContext);
+    if (m_pSurface != nullptr)
+        cairo_surface_destroy(m_pSurface);
+}
+
+cairo_status_t Canvas::WriteOut(void *closure, const unsigned char *data, unsigned int size) {
+    Canvas *canvas = static_cast<Canvas *>(closure);
+    if (canvas->m_bSinkFailed || !canvas->m_pSink->Write(data, size)) {
+        canvas->m_bSinkFailed = true;
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool Canvas::Check(cairo_status_t status, std::string *error) {
+    if (m_bSinkFailed) {
+        *error = "the output cannot be written";
+        return false;
+    }
+    if (status != CAIRO_STATUS_SUCCESS) {
+        *error = std::string("drawing failed: ") + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+bool Canvas::BeginPage(double width, double height, std::string *error) {
+    m_nWidth = width;
+    m_nHeight = height;
+    if (m_options.format == Format::kPdf && m_pSurface != nullptr) {
+        cairo_pdf_surface_set_size(m_pSurface, width, height);
+        return Check(cairo_surface_status(m_pSurface), error);
+    }
+    if (m_pSurface != nullptr) {
+        *error = "an SVG or PNG holds one page";
+        return false;
+    }
+    double scale = 1;
+    switch (m_options.format) {
+    case Format::kPdf:
+        m_pSurface = cairo_pdf_surface_create_for_stream(&Canvas::WriteOut, this, width, height);
+        break;
+    case Format::kSvg:
+        m_pSurface = cairo_svg_surface_create_for_stream(&Canvas::WriteOut, this, width, height);
+        break;
+    case Format::kPng: {
+        scale = m_options.dpi / kPointsPerInch;
+        const double pixelsWide = std::ceil(width * scale);
+        const double pixelsHigh = std::ceil(height * scale);
+        if (pixelsWide > kMaxImageSide || pixelsHigh > kMaxImageSide ||
+            pixelsWide * pixelsHigh > kMaxImagePixels) {
+            *error = "the page would be " + Number(pixelsWide) + " x " + Number(pixelsHigh) +
+                     " pixels at " + Number(m_options.dpi) + " dpi, more than a PNG is drawn at (" +
+                     Number(kMaxImageSide) + " a side, " + Number(kMaxImagePixels) +
+                     " in all): choose a lower --dpi";
+            return false;
+        }
+        m_pSurface =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(pixelsWide), int(pixelsHigh));
+        break;
+    }
+    }
+    if (!Check(cairo_surface_status(m_pSurface), error))
+        return false;
+    m_pContext = cairo_create(m_pSurface);
+    if (!Check(cairo_status(m_pContext), error))
+        return false;
+    cairo_scale(m_pContext, scale, scale);
+    if (m_options.format == Format::kPng) {
+        cairo_set_source_rgb(m_pContext, 1, 1, 1);
+        cairo_paint(m_pContext);
+    }
+    return true;
+}
+
+bool Canvas::EndPage(std::string *error) {
+    if (m_pContext == nullptr)
+        return true;
+    switch (m_options.format) {
+    case Format::kPdf:
+        cairo_show_page(m_pContext);
+        return Check(cairo_status(m_pContext), error);
+    case Format::kSvg:
+        cairo_surface_finish(m_pSurface);
+        return Check(cairo_surface_status(m_pSurface), error);
+    case Format::kPng:
+        cairo_surface_flush(m_pSurface);
+        return Check(cairo_surface_write_to_png_stream(m_pSurface, &Canvas::WriteOut, this), error);
+    }
+    return true;
+}
+
+bool Canvas::Finish(std::string *error) {
+    if (m_pSurface == nullptr) {
+        *error = "nothing was drawn";
+        return false;
+    }
+    cairo_surface_finish(m_pSurface);
+    return Check(cairo_surface_status(m_pSurface), error);
+}
+
+bool Canvas::Meets(const Box &box, double margin) const {
+    return box.x1 >= -margin && box.y1 >= -margin && box.x0 <= m_nWidth + margin &&
+           box.y0 <= m_nHeight + margin;
+}
+
+Box Canvas::Bounded(const Box &box) const {
+    const auto cut = [](double value, double size) {
+        return std::min(std::max(value, -size), 2 * size);
+    };
+    return {cut(box.x0, m_nWidth), cut(box.y0, m_nHeight), cut(box.x1, m_nWidth),
+            cut(box.y1, m_nHeight)};
+}
+
+void Canvas::FillBox(const Box &box, const Colour &colour) {
+    const Box cut = Bounded(box);
+    cairo_rectangle(m_pContext, cut.x0, cut.y0, cut.x1 - cut.x0, cut.y1 - cut.y0);
+    cairo_set_source_rgb(m_pContext, colour.red, colour.green, colour.blue);
+    cairo_fill(m_pContext);
+}
+
+void Canvas::StrokeBox(const Box &box, double lineWidth) {
+    if (lineWidth <= 0)
+        return;
+    const Box cut = Bounded(box);
+    cairo_rectangle(m_pContext, cut.x0, cut.y0, cut.x1 - cut.x0, cut.y1 - cut.y0);
+    cairo_set_source_rgb(m_pContext, 0, 0, 0);
+    cairo_set_line_width(m_pContext, std::min(lineWidth, m_nWidth + m_nHeight));
+    cairo_stroke(m_pContext);
+}
+
+void Canvas::Ellipse(double cx, double cy, double rx, double ry, const Colour *fill,
+                     double lineWidth) {
+    if (rx <= 0 || ry <= 0)
+        return;
+    cairo_save(m_pContext);
+    cairo_translate(m_pContext, cx, cy);
+    cairo_scale(m_pContext, rx, ry);
+    cairo_new_path(m_pContext);
+    cairo_arc(m_pContext, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(m_pContext);
+    if (fill != nullptr) {
+        cairo_set_source_rgb(m_pContext, fill->red, fill->green, fill->blue);
+        cairo_fill_preserve(m_pContext);
+    }
+    if (lineWidth > 0) {
+        cairo_set_source_rgb(m_pContext, 0, 0, 0);
+        cairo_set_line_width(m_pContext, std::min(lineWidth, m_nWidth + m_nHeight));
+        cairo_stroke_preserve(m_pContext);
+    }
+    cairo_new_path(m_pContext);
+}
+
+void Canvas::Picture(cairo_surface_t *picture, const Box &frame) {
+    const double width = cairo_image_surface_get_width(picture);
+    const double height = cairo_image_surface_get_height(picture);
+    const Box cut = Bounded(frame);
+    const double frameWidth = frame.x1 - frame.x0;
+    const double frameHeight = frame.y1 - frame.y0;
+    if (width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0)
+        return;
+    const double scale = std::max(frameWidth / width, frameHeight / height);
+    cairo_save(m_pContext);
+    cairo_rectangle(m_pContext, cut.x0, cut.y0, cut.x1 - cut.x0, cut.y1 - cut.y0);
+    cairo_clip(m_pContext);
+    cairo_translate(m_pContext, frame.x0 + (frameWidth - width * scale) / 2,
+                    frame.y0 + (frameHeight - height * scale) / 2);
+    cairo_scale(m_pContext, scale, scale);
+    cairo_set_source_surface(m_pContext, picture, 0, 0);
+    cairo_paint(m_pContext);
+    cairo_restore(m_pContext);
+}
+
+void Canvas::CrossedFrame(const Box &frame) {
+    const Box cut = Bounded(frame);
+    cairo_save(m_pContext);
+    cairo_set_source_rgb(m_pContext, 0, 0, 0);
+    cairo_set_line_width(m_pContext, 0.5);
+    cairo_rectangle(m_pContext, cut.x0, cut.y0, cut.x1 - cut.x0, cut.y1 - cut.y0);
+    cairo_move_to(m_pContext, cut.x0, cut.y0);
+    cairo_line_to(m_pContext, cut.x1, cut.y1);
+    cairo_move_to(m_pContext, cut.x1, cut.y0);
+    cairo_line_to(m_pContext, cut.x0, cut.y1);
+    cairo_stroke(m_pContext);
+    cairo_restore(m_pContext);
+}
+
+} // namespace render

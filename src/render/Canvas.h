@@ -1,0 +1,75 @@
+// The Cairo surface a rendering draws on, one page at a time: a PDF surface whose pages take
+// the size of each page record, or one page as SVG or as a PNG image at a chosen resolution.
+// Coordinates are points (1000 millipoints) from the page's top left corner, y downwards.
+#pragma once
+
+#include "render/RenderOptions.h"
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <string>
+
+namespace render {
+
+// Where the output's bytes go.
+class OutputSink {
+public:
+    virtual ~OutputSink() = default;
+    virtual bool Write(const unsigned char *data, size_t size) = 0;
+};
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+struct Colour {
+    double red, green, blue;
+};
+
+class Canvas {
+public:
+    Canvas(const RenderOptions &options, OutputSink *sink);
+    Canvas(const Canvas &) = delete;
+    Canvas &operator=(const Canvas &) = delete;
+    ~Canvas();
+
+    // Starts a page of width x height points; false with the reason when no surface of that
+    // size can be made.
+    bool BeginPage(double width, double height, std::string *error);
+    // Ends the page begun last: a PDF goes on to its next page, an SVG or PNG is complete.
+    bool EndPage(std::string *error);
+    // Writes what is not written yet; false when the output could not be written whole.
+    bool Finish(std::string *error);
+
+    cairo_t *Context() const { return m_pContext; }
+    double PageWidth() const { return m_nWidth; }
+    double PageHeight() const { return m_nHeight; }
+    // True when the box, grown by margin on every side, meets the page.
+    bool Meets(const Box &box, double margin) const;
+
+    void FillBox(const Box &box, const Colour &colour);
+    void StrokeBox(const Box &box, double lineWidth);
+    void Ellipse(double cx, double cy, double rx, double ry, const Colour *fill, double lineWidth);
+    // The picture fills the frame keeping its proportions, centred, cut at the frame's edges.
+    void Picture(cairo_surface_t *picture, const Box &frame);
+    // A frame whose picture cannot be drawn: its outline and both diagonals.
+    void CrossedFrame(const Box &frame);
+
+private:
+    static cairo_status_t WriteOut(void *closure, const unsigned char *data, unsigned int size);
+    bool Check(cairo_status_t status, std::string *error);
+    // The box cut to the page grown by a page on each side: what is drawn stays the same,
+    // and coordinates stay where Cairo's fixed-point numbers hold them.
+    Box Bounded(const Box &box) const;
+
+    RenderOptions m_options;
+    OutputSink *m_pSink;
+    bool m_bSinkFailed = false;
+    cairo_surface_t *m_pSurface = nullptr;
+    cairo_t *m_pContext = nullptr;
+    double m_nWidth = 0;
+    double m_nHeight = 0;
+};
+
+} // namespace render

@@ -1,0 +1,567 @@
+// Lengths arrive in millipoints and are drawn in points. The limits below keep a hostile
+// document's time and memory bounded: levels deeper than kMaxDepth keep no state, a line keeps
+// at most kMaxLineUnits units, lines far off the page are not laid out, and sizes beyond what
+// can be printed are refused with a warning rather than handed to Cairo and Pango.
+#include "render/DesignReader.h"
+
+#include "record/NeltFileRecord.h"
+#include "render/DesignTags.h"
+#include "render/JpegPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace render {
+
+namespace {
+
+const double kMillipointsPerPoint = 1000;
+// Pages up to 200 inches a side: the largest page PDF readers take.
+const uint32 kMaxPageSide = 14400000;
+// The deepest level whose records are interpreted.
+const size_t kMaxDepth = 256;
+// Units of one line that are drawn; the rest are left out with a warning.
+const size_t kMaxLineUnits = 10000;
+// Font sizes from 1 millipoint to 1000 points are drawn.
+const uint32 kMaxFontSize = 1000000;
+// The baseline of each line after the first lies this many font sizes below the one before.
+const double kLinePitch = 1.2;
+// Warnings shown; the rest are counted.
+const size_t kMaxWarnings = 100;
+// Different tags counted one by one among those passed over; the rest in one count.
+const size_t kMaxPassedTags = 64;
+// The longest face name read, in UTF-16 units.
+const uint32 kMaxFaceUnits = 256;
+
+std::string Number(uint64 value) {
+    return std::to_string(value);
+}
+
+double Points(int64 millipoints) {
+    return double(millipoints) / kMillipointsPerPoint;
+}
+
+Box PointBox(int32 x0, int32 y0, int32 x1, int32 y1) {
+    return {Points(std::min(x0, x1)), Points(std::min(y0, y1)), Points(std::max(x0, x1)),
+            Points(std::max(y0, y1))};
+}
+
+// UTF-8 of UTF-16 units; a lone surrogate, a control or a line break becomes U+FFFD, the
+// replacement character (a tab a blank), so one line record stays one drawn line.
+std::string Utf8(const std::u16string &units) {
+    std::string text;
+    text.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        uint32 code = units[i];
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (code == '\t') {
+            code = ' ';
+        } else if ((code >= 0xD800 && code < 0xE000) || code < 0x20 ||
+                   (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029) {
+            code = 0xFFFD;
+        }
+        if (code < 0x80) {
+            text += char(code);
+        } else if (code < 0x800) {
+            text += char(0xC0 | code >> 6);
+            text += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            text += char(0xE0 | code >> 12);
+            text += char(0x80 | (code >> 6 & 0x3F));
+            text += char(0x80 | (code & 0x3F));
+        } else {
+            text += char(0xF0 | code >> 18);
+            text += char(0x80 | (code >> 12 & 0x3F));
+            text += char(0x80 | (code >> 6 & 0x3F));
+            text += char(0x80 | (code & 0x3F));
+        }
+    }
+    return text;
+}
+
+// A zero-terminated UTF-16 text at the record's cursor: at most limit units are kept, the
+// rest read past. False when the body ends before the terminator.
+bool FetchName(CNeltFileRecord *record, uint32 limit, std::u16string *name) {
+    uint16 unit = 0;
+    while (record->FetchWideChar(&unit)) {
+        if (unit == 0)
+            return true;
+        if (name->size() < limit)
+            *name += char16_t(unit);
+    }
+    return false;
+}
+
+} // namespace
+
+DesignReader::DesignReader(const RenderOptions &options, Canvas *canvas, RenderReport *report)
+    : m_options(options), m_pCanvas(canvas), m_pReport(report), m_textSetter(report) {
+    Level document;
+    document.kind = Kind::kDocument;
+    m_levels.push_back(document);
+}
+
+void DesignReader::Warn(const std::string &text) {
+    if (m_nWarnings++ < kMaxWarnings)
+        m_pReport->warnings.push_back(text);
+}
+
+void DesignReader::PassOver(uint32 tag) {
+    auto found = m_passedOver.find(tag);
+    if (found != m_passedOver.end())
+        ++found->second;
+    else if (m_passedOver.size() < kMaxPassedTags)
+        m_passedOver[tag] = 1;
+    else
+        ++m_nOtherTagsPassed;
+}
+
+bool DesignReader::BodyHolds(CNeltFileRecord *record, uint32 size, const char *what) {
+    if (record->BodySize() >= size && record->Body() != nullptr)
+        return true;
+    Warn("record " + Number(uint64(m_nRecord)) + " (" + what + ", tag " + Number(record->Tag()) +
+         ") holds " + Number(record->BodySize()) + " bytes, fewer than the " + Number(size) +
+         " it needs: passed over");
+    return false;
+}
+
+bool DesignReader::Take(CNeltFileRecord *record) {
+    m_nRecord = record->SequenceNumber();
+    const uint32 tag = record->Tag();
+    if (tag == kTagDown)
+        return Down();
+    if (tag == kTagUp)
+        return Up();
+    m_pending = Opener();
+    if (m_nDeeper > 0) {
+        PassOver(tag);
+        return true;
+    }
+    if (Current().kind == Kind::kDocument) {
+        if (tag == kTagPage)
+            return BeginPage(record);
+        PassOver(tag);
+        return true;
+    }
+    switch (tag) {
+    case kTagLayer:
+        break;
+    case kTagGroup:
+        Group(record);
+        break;
+    case kTagRectangle:
+        Rectangle(record);
+        break;
+    case kTagEllipse:
+        Ellipse(record);
+        break;
+    case kTagFillColour:
+        FillColour(record);
+        break;
+    case kTagPictureFrame:
+        PictureFrame(record);
+        break;
+    case kTagPicture:
+        Picture(record);
+        break;
+    case kTagFont:
+        Font(record);
+        break;
+    case kTagAlignment:
+        AlignmentRecord(record);
+        break;
+    case kTagTextObject:
+        TextObject(record);
+        break;
+    case kTagTextLine:
+        TextLine(record);
+        break;
+    case kTagText:
+        Text(record);
+        break;
+    case kTagLineEnd:
+        if (Current().kind == Kind::kLine)
+            DrawLine();
+        else
+            PassOver(tag);
+        break;
+    default:
+        PassOver(tag);
+        break;
+    }
+    return true;
+}
+
+bool DesignReader::Down() {
+    if (m_nDeeper > 0 || m_levels.size() >= kMaxDepth) {
+        if (m_nDeeper++ == 0)
+            Warn("levels nested deeper than " + Number(kMaxDepth) + " from record " +
+                 Number(uint64(m_nRecord)) + " on: their records are passed over");
+        m_pending = Opener();
+        return true;
+    }
+    Level level;
+    const Level &above = Current();
+    level.kind = m_pending.kind;
+    level.style = above.style;
+    level.opener = m_pending;
+    level.inPart = above.inPart;
+    level.part = above.part;
+    level.partRecord = above.partRecord;
+    level.partNumber = above.partNumber;
+    if (level.kind == Kind::kGroup) {
+        level.inPart = true;
+        level.part = m_pending.box;
+        level.partRecord = m_pending.record;
+        level.partNumber = m_pending.number;
+    } else if (level.kind == Kind::kLine) {
+        m_line.clear();
+        m_bLineDrawn = false;
+    }
+    m_levels.push_back(level);
+    m_pending = Opener();
+    return true;
+}
+
+bool DesignReader::Up() {
+    m_pending = Opener();
+    if (m_nDeeper > 0) {
+        --m_nDeeper;
+        return true;
+    }
+    // An up record with no level open is left to the engine's rules; nothing closes here.
+    if (m_levels.size() == 1)
+        return true;
+    const Kind kind = Current().kind;
+    if (kind == Kind::kLine)
+        DrawLine();
+    const Level closed = Current();
+    m_levels.pop_back();
+    if (kind == Kind::kText)
+        EndText(closed);
+    else if (kind == Kind::kPage)
+        return EndPage();
+    return true;
+}
+
+bool DesignReader::BeginPage(CNeltFileRecord *record) {
+    if (m_bPageOpen && !EndPage())
+        return false;
+    ++m_nPages;
+    const std::string page =
+        "page " + Number(uint64(m_nPages)) + " (record " + Number(uint64(m_nRecord)) + ")";
+    uint32 width = 0;
+    uint32 height = 0;
+    if (!record->FetchUInt32(&width) || !record->FetchUInt32(&height)) {
+        m_sError = page + ": the page record holds " + Number(record->BodySize()) +
+                   " bytes, not its width and height";
+        return false;
+    }
+    if (width == 0 || height == 0) {
+        m_sError = page + " is " + Number(width) + " x " + Number(height) +
+                   " millipoints: a page needs a width and a height";
+        return false;
+    }
+    if (width > kMaxPageSide || height > kMaxPageSide) {
+        m_sError = page + " is " + Number(width) + " x " + Number(height) +
+                   " millipoints: larger than the " + Number(kMaxPageSide) +
+                   " (200 inches) a side a page may be";
+        return false;
+    }
+    m_bPageOpen = true;
+    m_bPageDrawn = m_options.format == Format::kPdf || m_nPages == m_options.page;
+    m_nParts = 0;
+    m_pending.kind = Kind::kPage;
+    if (m_bPageDrawn && !m_pCanvas->BeginPage(Points(width), Points(height), &m_sError)) {
+        m_sError = page + ": " + m_sError;
+        return false;
+    }
+    return true;
+}
+
+bool DesignReader::EndPage() {
+    const bool drawn = m_bPageDrawn;
+    m_bPageOpen = false;
+    m_bPageDrawn = false;
+    return !drawn || m_pCanvas->EndPage(&m_sError);
+}
+
+void DesignReader::Group(CNeltFileRecord *record) {
+    int32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!BodyHolds(record, 16, "group"))
+        return;
+    record->FetchInt32(&x0);
+    record->FetchInt32(&y0);
+    record->FetchInt32(&x1);
+    record->FetchInt32(&y1);
+    m_pending.kind = Kind::kGroup;
+    m_pending.box = PointBox(x0, y0, x1, y1);
+    m_pending.record = m_nRecord;
+    m_pending.number = ++m_nParts;
+}
+
+void DesignReader::Rectangle(CNeltFileRecord *record) {
+    if (!BodyHolds(record, 20, "rectangle") || !Drawing())
+        return;
+    int32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    uint32 lineWidth = 0;
+    record->FetchInt32(&x0);
+    record->FetchInt32(&y0);
+    record->FetchInt32(&x1);
+    record->FetchInt32(&y1);
+    record->FetchUInt32(&lineWidth);
+    const Box box = PointBox(x0, y0, x1, y1);
+    if (!m_pCanvas->Meets(box, Points(lineWidth)))
+        return;
+    const Style &style = Current().style;
+    if (style.hasFill)
+        m_pCanvas->FillBox(box, style.fill);
+    m_pCanvas->StrokeBox(box, Points(lineWidth));
+}
+
+void DesignReader::Ellipse(CNeltFileRecord *record) {
+    if (!BodyHolds(record, 20, "ellipse") || !Drawing())
+        return;
+    int32 cx = 0, cy = 0, rx = 0, ry = 0;
+    uint32 lineWidth = 0;
+    record->FetchInt32(&cx);
+    record->FetchInt32(&cy);
+    record->FetchInt32(&rx);
+    record->FetchInt32(&ry);
+    record->FetchUInt32(&lineWidth);
+    const double radiusX = std::fabs(Points(rx));
+    const double radiusY = std::fabs(Points(ry));
+    const Box box = {Points(cx) - radiusX, Points(cy) - radiusY, Points(cx) + radiusX,
+                     Points(cy) + radiusY};
+    if (!m_pCanvas->Meets(box, Points(lineWidth)))
+        return;
+    // Beyond this an ellipse's outline leaves the range Cairo's coordinates hold.
+    const double largest = 4 * (m_pCanvas->PageWidth() + m_pCanvas->PageHeight());
+    if (radiusX > largest || radiusY > largest || std::fabs(Points(cx)) > largest ||
+        std::fabs(Points(cy)) > largest) {
+        Warn("page " + Number(uint64(m_nPages)) + ": the ellipse at record " +
+             Number(uint64(m_nRecord)) + " reaches far beyond its page: not drawn");
+        return;
+    }
+    const Style &style = Current().style;
+    m_pCanvas->Ellipse(Points(cx), Points(cy), radiusX, radiusY,
+                       style.hasFill ? &style.fill : nullptr, Points(lineWidth));
+}
+
+void DesignReader::FillColour(CNeltFileRecord *record) {
+    if (!BodyHolds(record, 3, "fill colour"))
+        return;
+    uint8 red = 0, green = 0, blue = 0;
+    record->FetchByte(&red);
+    record->FetchByte(&green);
+    record->FetchByte(&blue);
+    Style &style = Current().style;
+    style.hasFill = true;
+    style.fill = {red / 255.0, green / 255.0, blue / 255.0};
+}
+
+void DesignReader::PictureFrame(CNeltFileRecord *record) {
+    if (!BodyHolds(record, 16, "picture frame"))
+        return;
+    int32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    record->FetchInt32(&x0);
+    record->FetchInt32(&y0);
+    record->FetchInt32(&x1);
+    record->FetchInt32(&y1);
+    m_pending.kind = Kind::kFrame;
+    m_pending.box = PointBox(x0, y0, x1, y1);
+    m_pending.record = m_nRecord;
+    const Style &style = Current().style;
+    if (Drawing() && style.hasFill && m_pCanvas->Meets(m_pending.box, 0))
+        m_pCanvas->FillBox(m_pending.box, style.fill);
+}
+
+void DesignReader::Picture(CNeltFileRecord *record) {
+    if (Current().kind != Kind::kFrame) {
+        PassOver(kTagPicture);
+        return;
+    }
+    const Box frame = Current().opener.box;
+    if (!Drawing() || !m_pCanvas->Meets(frame, 0))
+        return;
+    std::u16string name;
+    const std::string where =
+        "page " + Number(uint64(m_nPages)) + ": the picture at record " + Number(uint64(m_nRecord));
+    if (!FetchName(record, kMaxFaceUnits, &name)) {
+        Warn(where + " has no name ending in a zero unit: drawn as a crossed frame");
+        m_pCanvas->CrossedFrame(frame);
+        return;
+    }
+    const size_t offset = 2 * (name.size() + 1);
+    const size_t size = record->BodySize() > offset ? record->BodySize() - offset : 0;
+    const unsigned char *bytes = size > 0 ? record->Body() + offset : nullptr;
+    const std::string named = where + " (" + Utf8(name) + ")";
+    DecodedPicture picture = DecodeJpeg(bytes, size, m_options.format != Format::kPng);
+    if (picture.surface == nullptr) {
+        Warn(named + " is not a JPEG picture the decoder takes (" + picture.reason +
+             "): drawn as a crossed frame");
+        m_pCanvas->CrossedFrame(frame);
+        return;
+    }
+    if (!picture.reason.empty())
+        Warn(named + " is damaged (" + picture.reason + "): drawn as far as it decodes");
+    m_pCanvas->Picture(picture.surface, frame);
+    cairo_surface_destroy(picture.surface);
+}
+
+void DesignReader::Font(CNeltFileRecord *record) {
+    std::u16string face;
+    uint32 size = 0;
+    if (!FetchName(record, kMaxFaceUnits, &face) || !record->FetchUInt32(&size)) {
+        Warn("record " + Number(uint64(m_nRecord)) +
+             " (font, tag 4050) does not hold a face name and a size: passed over");
+        return;
+    }
+    Style &style = Current().style;
+    style.face = Utf8(face);
+    style.size = size;
+}
+
+void DesignReader::AlignmentRecord(CNeltFileRecord *record) {
+    if (!BodyHolds(record, 1, "alignment"))
+        return;
+    uint8 value = 0;
+    record->FetchByte(&value);
+    if (value > 2) {
+        Warn("record " + Number(uint64(m_nRecord)) + " (alignment) holds " + Number(value) +
+             ", not 0 (left), 1 (centre) or 2 (right): left alignment is used");
+        value = 0;
+    }
+    Current().style.alignment = Alignment(value);
+}
+
+void DesignReader::TextObject(CNeltFileRecord *record) {
+    if (!BodyHolds(record, 12, "text object"))
+        return;
+    int32 x = 0, y = 0, rotation = 0;
+    record->FetchInt32(&x);
+    record->FetchInt32(&y);
+    record->FetchInt32(&rotation);
+    m_pending.kind = Kind::kText;
+    m_pending.x = Points(x);
+    m_pending.y = Points(y);
+    m_pending.rotation = double(rotation % 3600) / 10;
+    m_pending.record = m_nRecord;
+}
+
+void DesignReader::TextLine(CNeltFileRecord *) {
+    Level &text = Current();
+    if (text.kind != Kind::kText) {
+        PassOver(kTagTextLine);
+        return;
+    }
+    const Opener &object = text.opener;
+    const double offset =
+        text.lines == 0 ? 0 : text.lastOffset + kLinePitch * Points(text.style.size);
+    text.lastOffset = offset;
+    ++text.lines;
+    const double turn = object.rotation * M_PI / 180;
+    const double x = object.x + offset * std::sin(turn);
+    const double y = object.y + offset * std::cos(turn);
+    if (text.inPart &&
+        (x < text.part.x0 || x > text.part.x1 || y < text.part.y0 || y > text.part.y1))
+        ++text.overflowing;
+    m_pending = object;
+    m_pending.kind = Kind::kLine;
+    m_pending.offset = offset;
+}
+
+void DesignReader::Text(CNeltFileRecord *record) {
+    if (Current().kind != Kind::kLine) {
+        PassOver(kTagText);
+        return;
+    }
+    if (!Drawing())
+        return;
+    const uint32 units = record->BodySize() / 2;
+    const size_t room = kMaxLineUnits - std::min(m_line.size(), kMaxLineUnits);
+    if (units > room)
+        Warn("page " + Number(uint64(m_nPages)) + ": the line at record " +
+             Number(uint64(m_nRecord)) + " is longer than the " + Number(kMaxLineUnits) +
+             " units a line is drawn with: the rest is left out");
+    const uint8 *body = record->Body();
+    for (uint32 i = 0; i < units && i < room; ++i)
+        m_line += char16_t(body[2 * i] | body[2 * i + 1] << 8);
+}
+
+void DesignReader::DrawLine() {
+    if (m_bLineDrawn)
+        return;
+    m_bLineDrawn = true;
+    if (!Drawing() || m_line.empty() || m_levels.size() < 2)
+        return;
+    const Level &line = Current();
+    Level &text = m_levels[m_levels.size() - 2];
+    const Style &style = line.style;
+    const std::string object = "page " + Number(uint64(m_nPages)) + ": the text object at record " +
+                               Number(uint64(line.opener.record));
+    if (style.size == 0 || style.size > kMaxFontSize) {
+        if (!text.warnedSize)
+            Warn(object + " has the font size " + Number(style.size) +
+                 " millipoints; sizes from 1 to " + Number(kMaxFontSize) +
+                 " are drawn: its lines are not");
+        text.warnedSize = true;
+        return;
+    }
+    const double size = Points(style.size);
+    const double turn = line.opener.rotation * M_PI / 180;
+    const double x = line.opener.x + line.opener.offset * std::sin(turn);
+    const double y = line.opener.y + line.opener.offset * std::cos(turn);
+    // No glyph reaches further from its line's start than four sizes a unit.
+    const double reach = 4 * size * double(m_line.size() + 1);
+    if (!m_pCanvas->Meets({x, y, x, y}, reach))
+        return;
+    m_textSetter.DrawLine(m_pCanvas->Context(), style.face, size, style.alignment, line.opener.x,
+                          line.opener.y, line.opener.rotation, line.opener.offset, Utf8(m_line));
+}
+
+void DesignReader::EndText(const Level &text) {
+    if (text.overflowing == 0 || !m_bPageDrawn)
+        return;
+    Warn("page " + Number(uint64(m_nPages)) + ", part " + Number(uint64(text.partNumber)) +
+         " (the group at record " + Number(uint64(text.partRecord)) +
+         "): " + Number(text.overflowing) + " of the " + Number(text.lines) +
+         " lines of the text object at record " + Number(uint64(text.opener.record)) +
+         " run past the part's box");
+}
+
+bool DesignReader::Finish() {
+    if (m_bPageOpen && !EndPage())
+        return false;
+    if (m_nPages == 0) {
+        m_sError = "the document has no page record (tag 4000): there is nothing to draw";
+        return false;
+    }
+    if (m_options.format != Format::kPdf && m_options.page > m_nPages) {
+        m_sError = "the document has " + Number(uint64(m_nPages)) +
+                   (m_nPages == 1 ? " page" : " pages") + ": there is no page " +
+                   Number(uint64(m_options.page));
+        return false;
+    }
+    if (!m_pCanvas->Finish(&m_sError))
+        return false;
+    if (m_nWarnings > kMaxWarnings)
+        m_pReport->warnings.push_back(Number(m_nWarnings - kMaxWarnings) +
+                                      " more warnings not shown");
+    if (!m_passedOver.empty()) {
+        std::string passed = "records not drawn, passed over:";
+        for (const auto &entry : m_passedOver)
+            passed += " tag " + Number(entry.first) + " x" + Number(entry.second) + ",";
+        if (m_nOtherTagsPassed > 0)
+            passed += " other tags x" + Number(m_nOtherTagsPassed) + ",";
+        passed.pop_back();
+        m_pReport->notes.push_back(passed);
+    }
+    return true;
+}
+
+} // namespace render

@@ -1,0 +1,123 @@
+// The interpretation of design records: each content record the engine reads is taken in
+// file order and drawn on the canvas as docs/nel-format.md ("Design records") says. State is
+// kept per level (a down record opens one, an up record closes it): the fill colour, the font
+// and the alignment in force, the part a record stands in, the text line being gathered.
+// Nothing of a page is kept once it is drawn.
+#pragma once
+
+#include "platform/types.h"
+#include "render/Canvas.h"
+#include "render/RenderOptions.h"
+#include "render/TextSetter.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CNeltFileRecord;
+
+namespace render {
+
+class DesignReader {
+public:
+    DesignReader(const RenderOptions &options, Canvas *canvas, RenderReport *report);
+    DesignReader(const DesignReader &) = delete;
+    DesignReader &operator=(const DesignReader &) = delete;
+
+    // Takes the next content record; false when the document cannot be drawn (Error says
+    // why), and reading should stop.
+    bool Take(CNeltFileRecord *record);
+    // After the last record: ends the open page and writes the output; false with the reason.
+    bool Finish();
+    const std::string &Error() const { return m_sError; }
+
+private:
+    enum class Kind { kDocument, kPage, kGroup, kFrame, kText, kLine, kOther };
+
+    struct Style {
+        bool hasFill = false;
+        Colour fill = {0, 0, 0};
+        std::string face;
+        uint32 size = 12000;
+        Alignment alignment = Alignment::kLeft;
+    };
+
+    // What a down record opens: the record before it.
+    struct Opener {
+        Kind kind = Kind::kOther;
+        Box box = {0, 0, 0, 0};
+        double x = 0, y = 0, rotation = 0, offset = 0;
+        int32 record = 0;
+        int number = 0; // of a part on its page, from 1
+    };
+
+    struct Level {
+        Kind kind;
+        Style style;
+        Opener opener;
+        // The innermost part (group) this level is in.
+        bool inPart = false;
+        Box part = {0, 0, 0, 0};
+        int32 partRecord = 0;
+        int partNumber = 0;
+        // A text object's lines: how many, the last one's baseline offset, how many of them
+        // start outside the part's box; whether a font size it cannot draw was named.
+        uint64 lines = 0;
+        double lastOffset = 0;
+        uint64 overflowing = 0;
+        bool warnedSize = false;
+    };
+
+    Level &Current() { return m_levels.back(); }
+    bool Drawing() const { return m_bPageOpen && m_bPageDrawn; }
+    void Warn(const std::string &text);
+    void PassOver(uint32 tag);
+    // The record's body holds at least size bytes; otherwise a warning and false.
+    bool BodyHolds(CNeltFileRecord *record, uint32 size, const char *what);
+
+    bool Down();
+    bool Up();
+    bool BeginPage(CNeltFileRecord *record);
+    bool EndPage();
+    void Group(CNeltFileRecord *record);
+    void Rectangle(CNeltFileRecord *record);
+    void Ellipse(CNeltFileRecord *record);
+    void FillColour(CNeltFileRecord *record);
+    void PictureFrame(CNeltFileRecord *record);
+    void Picture(CNeltFileRecord *record);
+    void Font(CNeltFileRecord *record);
+    void AlignmentRecord(CNeltFileRecord *record);
+    void TextObject(CNeltFileRecord *record);
+    void TextLine(CNeltFileRecord *record);
+    void Text(CNeltFileRecord *record);
+    // Draws the line gathered in the current line level, once.
+    void DrawLine();
+    void EndText(const Level &text);
+
+    RenderOptions m_options;
+    Canvas *m_pCanvas;
+    RenderReport *m_pReport;
+    TextSetter m_textSetter;
+    std::string m_sError;
+
+    std::vector<Level> m_levels;
+    // Levels below the deepest one kept: counted only, their records passed over.
+    uint64 m_nDeeper = 0;
+    Opener m_pending;
+    int32 m_nRecord = 0;
+
+    int m_nPages = 0;
+    bool m_bPageOpen = false;
+    bool m_bPageDrawn = false;
+    int m_nParts = 0;
+
+    // The line being gathered: its UTF-16 units, whether it was drawn.
+    std::u16string m_line;
+    bool m_bLineDrawn = true;
+
+    std::map<uint32, uint64> m_passedOver;
+    uint64 m_nOtherTagsPassed = 0;
+    size_t m_nWarnings = 0;
+};
+
+} // namespace render

@@ -1,0 +1,6 @@
+# The renderer draws with Cairo, lays out text with Pango over fontconfig and decodes pictures
+# with libjpeg(-turbo).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(RENDER_DEPS REQUIRED IMPORTED_TARGET cairo cairo-pdf cairo-svg cairo-png
+                  pangocairo fontconfig libjpeg)
+target_link_libraries(sleevio_render PUBLIC PkgConfig::RENDER_DEPS)
