@@ -19,6 +19,32 @@ const double kMaxImageSide = 32767;
 const double kMaxImagePixels = 268435456;
 const double kPointsPerInch = 72;
 
+// Bytes of an SVG held back, enough to hold its closing tag.
+const size_t kSvgTailSize = 64;
+
+std::string XmlEscaped(const std::string &text) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", value);
@@ -37,13 +63,49 @@ Canvas::~Canvas() {
         cairo_surface_destroy(m_pSurface);
 }
 
+bool Canvas::Put(const unsigned char *data, size_t size) {
+    if (m_bSinkFailed || !m_pSink->Write(data, size))
+        m_bSinkFailed = true;
+    return !m_bSinkFailed;
+}
+
 cairo_status_t Canvas::WriteOut(void *closure, const unsigned char *data, unsigned int size) {
     Canvas *canvas = static_cast<Canvas *>(closure);
-    if (canvas->m_bSinkFailed || !canvas->m_pSink->Write(data, size)) {
-        canvas->m_bSinkFailed = true;
-        return CAIRO_STATUS_WRITE_ERROR;
+    if (canvas->m_options.format != Format::kSvg)
+        return canvas->Put(data, size) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    std::string &tail = canvas->m_sSvgTail;
+    tail.append(reinterpret_cast<const char *>(data), size);
+    if (tail.size() > kSvgTailSize) {
+        const size_t out = tail.size() - kSvgTailSize;
+        if (!canvas->Put(reinterpret_cast<const unsigned char *>(tail.data()), out))
+            return CAIRO_STATUS_WRITE_ERROR;
+        tail.erase(0, out);
     }
     return CAIRO_STATUS_SUCCESS;
+}
+
+bool Canvas::FinishSvg() {
+    const size_t end = m_sSvgTail.rfind("</svg>");
+    if (end != std::string::npos && !m_sTextLayer.empty())
+        m_sSvgTail.insert(end, "<g id=\"texts\" fill-opacity=\"0\">\n" + m_sTextLayer + "</g>\n");
+    m_sTextLayer.clear();
+    const bool put =
+        Put(reinterpret_cast<const unsigned char *>(m_sSvgTail.data()), m_sSvgTail.size());
+    m_sSvgTail.clear();
+    return put;
+}
+
+void Canvas::AddTextLayerLine(const DrawnLine &line) {
+    if (m_options.format != Format::kSvg)
+        return;
+    static const char *const kAnchors[] = {"start", "middle", "end"};
+    char place[256];
+    std::snprintf(place, sizeof place,
+                  "<text transform=\"translate(%.3f %.3f) rotate(%.1f)\" y=\"%.3f\" "
+                  "font-size=\"%.3f\" text-anchor=\"%s\" font-family=\"",
+                  line.x, line.y, line.rotation == 0 ? 0.0 : -line.rotation, line.offset, line.size,
+                  kAnchors[int(line.alignment)]);
+    m_sTextLayer += place + XmlEscaped(line.face) + "\">" + XmlEscaped(line.text) + "</text>\n";
 }
 
 bool Canvas::Check(cairo_status_t status, std::string *error) {
@@ -116,7 +178,9 @@ bool Canvas::EndPage(std::string *error) {
         return Check(cairo_status(m_pContext), error);
     case Format::kSvg:
         cairo_surface_finish(m_pSurface);
-        return Check(cairo_surface_status(m_pSurface), error);
+        if (!Check(cairo_surface_status(m_pSurface), error))
+            return false;
+        return FinishSvg() || Check(CAIRO_STATUS_WRITE_ERROR, error);
     case Format::kPng:
         cairo_surface_flush(m_pSurface);
         return Check(cairo_surface_write_to_png_stream(m_pSurface, &Canvas::WriteOut, this), error);

@@ -27,6 +27,17 @@ struct Colour {
     double red, green, blue;
 };
 
+enum class Alignment { kLeft, kCentre, kRight };
+
+// A line of text as drawn: for the SVG's text layer.
+struct DrawnLine {
+    std::string text; // UTF-8
+    std::string face;
+    double size;
+    Alignment alignment;
+    double x, y, rotation, offset; // as TextSetter::DrawLine takes them
+};
+
 class Canvas {
 public:
     Canvas(const RenderOptions &options, OutputSink *sink);
@@ -55,10 +66,16 @@ public:
     void Picture(cairo_surface_t *picture, const Box &frame);
     // A frame whose picture cannot be drawn: its outline and both diagonals.
     void CrossedFrame(const Box &frame);
+    // Cairo draws texts as glyph outlines; an SVG also carries each line as a transparent
+    // text element over its glyphs, so that its texts can be found, selected and read.
+    void AddTextLayerLine(const DrawnLine &line);
 
 private:
     static cairo_status_t WriteOut(void *closure, const unsigned char *data, unsigned int size);
     bool Check(cairo_status_t status, std::string *error);
+    bool Put(const unsigned char *data, size_t size);
+    // Writes the SVG's held-back end with the text layer before its closing tag.
+    bool FinishSvg();
     // The box cut to the page grown by a page on each side: what is drawn stays the same,
     // and coordinates stay where Cairo's fixed-point numbers hold them.
     Box Bounded(const Box &box) const;
@@ -70,6 +87,9 @@ private:
     cairo_t *m_pContext = nullptr;
     double m_nWidth = 0;
     double m_nHeight = 0;
+    // The SVG's last bytes, held back until the text layer is put before "</svg>".
+    std::string m_sSvgTail;
+    std::string m_sTextLayer;
 };
 
 } // namespace render

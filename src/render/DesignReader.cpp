@@ -520,8 +520,11 @@ void DesignReader::DrawLine() {
     const double reach = 4 * size * double(m_line.size() + 1);
     if (!m_pCanvas->Meets({x, y, x, y}, reach))
         return;
-    m_textSetter.DrawLine(m_pCanvas->Context(), style.face, size, style.alignment, line.opener.x,
-                          line.opener.y, line.opener.rotation, line.opener.offset, Utf8(m_line));
+    const DrawnLine drawn = {Utf8(m_line),         style.face,        size,
+                             style.alignment,      line.opener.x,     line.opener.y,
+                             line.opener.rotation, line.opener.offset};
+    m_textSetter.DrawLine(m_pCanvas->Context(), drawn);
+    m_pCanvas->AddTextLayerLine(drawn);
 }
 
 void DesignReader::EndText(const Level &text) {

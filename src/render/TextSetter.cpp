@@ -6,8 +6,12 @@
 
 namespace render {
 
+namespace {
+
 // The face of lines whose text object names none.
 const char kDefaultFace[] = "Sans";
+
+} // namespace
 
 TextSetter::~TextSetter() {
     if (m_pLayout != nullptr)
@@ -52,32 +56,30 @@ void TextSetter::NoteSubstitution(const std::string &face,
                                    drawnWith + ", the face fontconfig substitutes");
 }
 
-void TextSetter::DrawLine(cairo_t *context, const std::string &face, double size,
-                          Alignment alignment, double x, double y, double rotation, double offset,
-                          const std::string &text) {
+void TextSetter::DrawLine(cairo_t *context, const DrawnLine &line) {
     PangoLayout *layout = LayoutFor(context);
-    const std::string family = face.empty() ? std::string(kDefaultFace) : face;
+    const std::string family = line.face.empty() ? std::string(kDefaultFace) : line.face;
     PangoFontDescription *description = pango_font_description_new();
     pango_font_description_set_family(description, family.c_str());
-    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description, line.size * PANGO_SCALE);
     NoteSubstitution(family, description);
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
-    pango_layout_set_text(layout, text.data(), int(text.size()));
+    pango_layout_set_text(layout, line.text.data(), int(line.text.size()));
 
     cairo_save(context);
-    cairo_translate(context, x, y);
-    cairo_rotate(context, -rotation * G_PI / 180);
+    cairo_translate(context, line.x, line.y);
+    cairo_rotate(context, -line.rotation * G_PI / 180);
     pango_cairo_update_layout(context, layout);
     int width = 0;
     pango_layout_get_size(layout, &width, nullptr);
     double left = 0;
-    if (alignment == Alignment::kCentre)
+    if (line.alignment == Alignment::kCentre)
         left = -double(width) / PANGO_SCALE / 2;
-    else if (alignment == Alignment::kRight)
+    else if (line.alignment == Alignment::kRight)
         left = -double(width) / PANGO_SCALE;
     const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
-    cairo_move_to(context, left, offset - baseline);
+    cairo_move_to(context, left, line.offset - baseline);
     cairo_set_source_rgb(context, 0, 0, 0);
     pango_cairo_show_layout(context, layout);
     cairo_restore(context);

@@ -3,6 +3,7 @@
 // named once in the notes. Units no face has are drawn as the font's replacement glyph.
 #pragma once
 
+#include "render/Canvas.h"
 #include "render/RenderOptions.h"
 
 #include <cairo.h>
@@ -13,8 +14,6 @@
 
 namespace render {
 
-enum class Alignment { kLeft, kCentre, kRight };
-
 class TextSetter {
 public:
     explicit TextSetter(RenderReport *report) : m_pReport(report) {}
@@ -22,10 +21,10 @@ public:
     TextSetter &operator=(const TextSetter &) = delete;
     ~TextSetter();
 
-    // Draws one line of UTF-8 text in face at size points, its baseline offset points below
-    // the anchor (x, y), turned by rotation degrees counter-clockwise about the anchor.
-    void DrawLine(cairo_t *context, const std::string &face, double size, Alignment alignment,
-                  double x, double y, double rotation, double offset, const std::string &text);
+    // Draws one line of UTF-8 text in its face at its size in points, its baseline offset
+    // points below the anchor (x, y), turned by rotation degrees counter-clockwise about the
+    // anchor, aligned to the anchor by its start, centre or end.
+    void DrawLine(cairo_t *context, const DrawnLine &line);
 
 private:
     // The layout for this context, made on first use.

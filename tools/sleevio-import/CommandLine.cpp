@@ -1,6 +1,10 @@
 // getopt_long does the reading; its own messages are off (opterr) so that the tool words them
-// in its usual form. Its state is global: every parse starts it afresh (optind 0).
+// in its usual form. Its state is global: every parse starts it afresh (optind 0). --pdf, --svg
+// and --png take a value after "=", or the next argument when it ends in the format's
+// extension; alone, they put the rendering beside the document.
 #include "CommandLine.h"
+
+#include "RenderedFile.h"
 
 #include <getopt.h>
 
@@ -21,6 +25,9 @@ enum LongOnly {
     kOptCodePage,
     kOptCover,
     kOptWriteProject,
+    kOptPdf,
+    kOptSvg,
+    kOptPng,
 };
 
 // The leading ":" makes a missing value its own answer.
@@ -43,7 +50,19 @@ const option kLongOptions[] = {
     {"codepage", required_argument, nullptr, kOptCodePage},
     {"cover", required_argument, nullptr, kOptCover},
     {"write-project", no_argument, nullptr, kOptWriteProject},
+    {"pdf", optional_argument, nullptr, kOptPdf},
+    {"svg", optional_argument, nullptr, kOptSvg},
+    {"png", optional_argument, nullptr, kOptPng},
     {nullptr, 0, nullptr, 0},
+};
+
+const struct {
+    int option;
+    render::Format format;
+} kRenderings[] = {
+    {kOptPdf, render::Format::kPdf},
+    {kOptSvg, render::Format::kSvg},
+    {kOptPng, render::Format::kPng},
 };
 
 const struct {
@@ -88,6 +107,61 @@ std::string LongOptionError(const std::string &argument) {
     return "option " + matches + " takes no value";
 }
 
+std::string RenderOption(render::Format format) {
+    return std::string("--") + (RenderExtension(format) + 1);
+}
+
+// A rendering's file: the value after "=", or the next argument (then taken from argv) when
+// it ends in the format's extension; none puts the rendering beside the document.
+bool TakeRendering(render::Format format, int argc, char *const *argv, CommandLine *line,
+                   std::string *error) {
+    Rendering rendering = {format, std::string()};
+    render::Format named = format;
+    if (optarg != nullptr) {
+        rendering.output = optarg;
+        if (!RenderFormatOf(rendering.output, &named) || named != format) {
+            *error = "option " + RenderOption(format) + " names a file ending in " +
+                     RenderExtension(format);
+            return false;
+        }
+    } else if (optind < argc && argv[optind][0] != '-' && RenderFormatOf(argv[optind], &named) &&
+               named == format) {
+        rendering.output = argv[optind++];
+    }
+    for (const Rendering &other : line->renderings) {
+        if (other.format == format) {
+            *error = "option " + RenderOption(format) + " is given twice";
+            return false;
+        }
+    }
+    line->renderings.push_back(rendering);
+    return true;
+}
+
+bool ValidateRenderings(const CommandLine &line, std::string *error) {
+    for (const Rendering &rendering : line.renderings) {
+        const std::string option = RenderOption(rendering.format);
+        if (line.action != CommandLine::kImport) {
+            *error = option + " goes with an import only";
+            return false;
+        }
+        if (!rendering.output.empty() && (line.projects.size() > 1 || !line.directory.empty())) {
+            *error = option + " FILE names the rendering of one project; give " + option +
+                     " alone to put each project's rendering beside its document";
+            return false;
+        }
+        if (line.output == "-") {
+            *error = "a document written to standard output cannot be rendered; give -o FILE";
+            return false;
+        }
+        if (line.writeProject) {
+            *error = option + " draws a document; --write-project writes a project";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
     const bool imports = line->action == CommandLine::kImport;
     const bool needsProjects = imports || line->action == CommandLine::kCheck;
@@ -119,7 +193,7 @@ bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
         *error = "--write-project writes files; name one with -o FILE.toc";
         return false;
     }
-    return true;
+    return ValidateRenderings(*line, error);
 }
 
 } // namespace
@@ -156,6 +230,16 @@ bool ParseCommandLine(const std::vector<std::string> &arguments, CommandLine *li
             actionGiven = isAction = true;
         }
         if (isAction)
+            continue;
+        bool isRendering = false;
+        for (const auto &entry : kRenderings) {
+            if (entry.option != option)
+                continue;
+            if (!TakeRendering(entry.format, argc, argv.data(), line, error))
+                return false;
+            isRendering = true;
+        }
+        if (isRendering)
             continue;
         switch (option) {
         case 'o':

@@ -2,10 +2,18 @@
 // how the filter module is found, and the choices an import takes (template, code page, cover).
 #pragma once
 
+#include "render/RenderOptions.h"
+
 #include <string>
 #include <vector>
 
 namespace host {
+
+// A drawing of an imported document asked for with --pdf, --svg or --png.
+struct Rendering {
+    render::Format format;
+    std::string output; // empty: beside the document, named after it
+};
 
 struct CommandLine {
     enum Action {
@@ -27,11 +35,12 @@ struct CommandLine {
     ModuleSource moduleSource = kBesideProgram;
     std::string modulePath;
     std::vector<std::string> projects;
-    std::string output;       // -o FILE; "-" for standard output
-    std::string directory;    // -d DIR
-    std::string templateName; // -t NAME|PATH
-    std::string codePage;     // --codepage N, as given
-    std::string cover;        // --cover FILE, for cue sheets
+    std::string output;                // -o FILE; "-" for standard output
+    std::string directory;             // -d DIR
+    std::string templateName;          // -t NAME|PATH
+    std::string codePage;              // --codepage N, as given
+    std::string cover;                 // --cover FILE, for cue sheets
+    std::vector<Rendering> renderings; // --pdf, --svg, --png
     bool writeProject = false;
     bool verbose = false;
 };

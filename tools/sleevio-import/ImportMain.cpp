@@ -7,6 +7,7 @@
 #include "FilterRegistry.h"
 #include "HostSystem.h"
 #include "ProjectImport.h"
+#include "RenderedFile.h"
 #include "TemplateCatalog.h"
 #include "UsageText.h"
 #include "platform/text.h"
@@ -225,6 +226,34 @@ void ShowProgress(const Console &console, size_t done, size_t total, const std::
     std::fflush(console.err);
 }
 
+// Draws the document of an import into each rendering asked for; false when one failed.
+bool RenderDocument(const CommandLine &line, const std::string &project,
+                    const std::string &document, const Console &console) {
+    bool rendered = true;
+    for (const Rendering &rendering : line.renderings) {
+        const std::string output =
+            rendering.output.empty()
+                ? FileName(FilePath(document).replace_extension(RenderExtension(rendering.format)))
+                : Absolute(rendering.output);
+        render::RenderOptions options;
+        options.format = rendering.format;
+        const RenderOutcome outcome = RenderToFile(document, output, options, console.out);
+        for (const std::string &warning : outcome.warnings)
+            Say(console, project + ": warning: " + warning);
+        for (const std::string &note : outcome.notes) {
+            if (line.verbose)
+                Say(console, project + ": note: " + note);
+        }
+        if (!outcome.done) {
+            Say(console, project + ": cannot render " + output + ": " + outcome.reason);
+            rendered = false;
+        } else if (line.verbose) {
+            Say(console, project + " -> " + output);
+        }
+    }
+    return rendered;
+}
+
 int Import(const CommandLine &line, const Console &console) {
     std::string error;
     if (!FindOutputClash(line, &error)) {
@@ -279,9 +308,10 @@ int Import(const CommandLine &line, const Console &console) {
             Say(console, project + ": " + outcome.reason);
             continue;
         }
-        ++imported;
         if (line.verbose)
             Say(console, project + " -> " + job.output);
+        if (RenderDocument(line, project, job.output, console))
+            ++imported;
     }
     ShowProgress(console, total, total, std::string());
     if (total > 1)
