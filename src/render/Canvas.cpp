@@ -15,8 +15,8 @@ namespace {
 
 // Cairo's image surfaces hold at most this many pixels a side.
 const double kMaxImageSide = 32767;
-// The most pixels a PNG page may have (4 bytes each: 1 GiB).
-const double kMaxImagePixels = 268435456;
+// The most pixels a PNG page may have (4 bytes each: 512 MiB; an A4 page at 1100 dpi).
+const double kMaxImagePixels = 134217728;
 const double kPointsPerInch = 72;
 
 // Bytes of an SVG held back, enough to hold its closing tag.

@@ -1,0 +1,241 @@
+// Documents made to hurt the renderer: each gets a clear warning or error, never a crash, and
+// is done in bounded time and memory (the sanitizer build and CTest's time limit watch both).
+#include "RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace rendertest;
+
+namespace {
+
+const char kHeader[] = "header chars \"QVD\" u32 1 0 0 text \"NeltDraw\" \"8.0\" \"\"\n";
+
+struct HostileCase {
+    const char *name;
+    const char *records; // between the header and the end-of-file record
+    render::Format format;
+    bool drawn;
+    const char *message; // in the warnings, the notes or the error
+    double dpi = 72;
+};
+
+const HostileCase kCases[] = {
+    {"random picture bytes", R"(4000 u32 200000 200000
+down
+  4040 i32 20000 20000 180000 180000
+  down
+    67 wtext "noise.jpg" hex 5a1f9c03 e871bb20 4d6a0f11 97c2e5aa 03b6
+  up
+up
+)",
+     render::Format::kPng, true,
+     "page 1: the picture at record 6 (noise.jpg) is not a JPEG picture the decoder takes (Not "
+     "a JPEG file: starts with 0x5a 0x1f): drawn as a crossed frame"},
+    {"a picture that ends inside its header", R"(4000 u32 200000 200000
+down
+  4040 i32 20000 20000 180000 180000
+  down
+    67 wtext "cut.jpg" hex ffd8ffe0 0010
+  up
+up
+)",
+     render::Format::kPdf, true, "is not a JPEG picture the decoder takes"},
+    {"a picture without its name's terminator", R"(4000 u32 200000 200000
+down
+  4040 i32 20000 20000 180000 180000
+  down
+    67 wchars "nameless"
+  up
+up
+)",
+     render::Format::kPng, true,
+     "page 1: the picture at record 6 has no name ending in a zero unit: drawn as a crossed "
+     "frame"},
+    {"a zero-size page", "4000 u32 0 841890\n", render::Format::kPdf, false,
+     "page 1 (record 2) is 0 x 841890 millipoints: a page needs a width and a height"},
+    {"a page wider than any reader takes", "4000 u32 4294967295 1000\n", render::Format::kPdf,
+     false, "larger than the 14400000 (200 inches) a side a page may be"},
+    {"a page record without its size", "4000 u32 1000\n", render::Format::kSvg, false,
+     "page 1 (record 2): the page record holds 4 bytes, not its width and height"},
+    {"a PNG page beyond the pixels drawn", "4000 u32 14400000 14400000\n", render::Format::kPng,
+     false, "choose a lower --dpi"},
+    {"negative and huge coordinates", R"(4000 u32 200000 200000
+down
+  4030 u8 10 20 30
+  4020 i32 -2147483648 -2147483648 2147483647 2147483647 u32 4294967295
+  4020 i32 2147483647 2147483647 -2147483648 100000 u32 283
+  4021 i32 -2147483648 100000 2147483647 2147483647 u32 283
+  4021 i32 100000 100000 2147483647 5 u32 0
+  4040 i32 -2147483648 -2147483648 2147483647 2147483647
+  down
+    67 wtext "x" hex 00
+  up
+  2100 i32 2147483647 -2147483648 i32 -2147483648
+  down
+    2200
+    down
+      2201 wchars "far away"
+      2203
+    up
+  up
+up
+)",
+     render::Format::kPng, true, "reaches far beyond its page: not drawn"},
+    {"a font size of 0", R"(4000 u32 200000 200000
+down
+  2100 i32 20000 20000 i32 0
+  down
+    4050 wtext "Sans" u32 0
+    2200
+    down
+      2201 wchars "invisible"
+      2203
+    up
+  up
+up
+)",
+     render::Format::kPdf, true,
+     "page 1: the text object at record 4 has the font size 0 millipoints; sizes from 1 to "
+     "1000000 are drawn: its lines are not"},
+    {"a font size of 2^31", R"(4000 u32 200000 200000
+down
+  2100 i32 20000 20000 i32 0
+  down
+    4050 wtext "Sans" u32 2147483648
+    2200
+    down
+      2201 wchars "enormous"
+      2203
+    up
+  up
+up
+)",
+     render::Format::kPng, true, "has the font size 2147483648 millipoints"},
+    {"records too short for their fields", R"(4000 u32 200000 200000
+down
+  4020 i32 1
+  4030 u8 1 2
+  4050 wtext "Sans"
+  2100 hex 00
+up
+)",
+     render::Format::kPdf, true,
+     "record 4 (rectangle, tag 4020) holds 4 bytes, fewer than the 20 it needs: passed over"},
+    {"an alignment out of range", R"(4000 u32 200000 200000
+down
+  4051 u8 7
+up
+)",
+     render::Format::kPdf, true, "holds 7, not 0 (left), 1 (centre) or 2 (right)"},
+    {"no page", "4001 wtext \"Design\"\n", render::Format::kPdf, false,
+     "the document has no page record (tag 4000): there is nothing to draw"},
+    {"records the renderer does not draw", R"(4000 u32 200000 200000
+down
+  9999 hex 01
+  9999 hex 02
+  12
+up
+4001 wtext "outside a page"
+)",
+     render::Format::kPdf, true,
+     "records not drawn, passed over: tag 12 x1, tag 4001 x1, tag 9999 x2"},
+};
+
+class HostileInputTest : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileInputTest, EndsWithAClearMessage) {
+    const HostileCase &hostile = GetParam();
+    Scratch scratch;
+    const std::string path = scratch.Build(kHeader + std::string(hostile.records) + "eof\n");
+    const Rendering rendering = RenderAs(path, hostile.format, 1, hostile.dpi);
+    EXPECT_EQ(rendering.done, hostile.drawn) << rendering.error;
+    const std::string said =
+        rendering.error + "\n" + Joined(rendering.report.warnings) + Joined(rendering.report.notes);
+    EXPECT_NE(said.find(hostile.message), std::string::npos) << said;
+    if (rendering.done && hostile.format == render::Format::kPng) {
+        EXPECT_GT(Image(rendering.bytes).Width(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, HostileInputTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<HostileCase> &info) {
+                             std::string name;
+                             for (const char *c = info.param.name; *c != 0; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+TEST(HostileInput, ARandomPictureIsDrawnAsACrossedFrame) {
+    Scratch scratch;
+    const std::string path = scratch.Build(kHeader + std::string(kCases[0].records) + "eof\n");
+    const Rendering png = RenderAs(path, render::Format::kPng);
+    ASSERT_TRUE(png.done) << png.error;
+    const Image image(png.bytes);
+    EXPECT_TRUE(image.HasInk(99, 99, 101, 101)) << "the crossing at the frame's centre";
+    EXPECT_TRUE(image.HasInk(49, 49, 51, 51)) << "a diagonal";
+    EXPECT_FALSE(image.HasInk(90, 40, 110, 60)) << "between the diagonals";
+}
+
+TEST(HostileInput, LevelsNestedBeyondTheDeepestKeptArePassedOver) {
+    std::string records = "4000 u32 200000 200000\n";
+    for (int i = 0; i < 1000; ++i)
+        records += "4010 i32 0 0 1 1\ndown\n";
+    for (int i = 0; i < 1000; ++i)
+        records += "up\n";
+    Scratch scratch;
+    const Rendering pdf =
+        RenderAs(scratch.Build(kHeader + records + "eof\n"), render::Format::kPdf);
+    ASSERT_TRUE(pdf.done) << pdf.error;
+    EXPECT_NE(Joined(pdf.report.warnings).find("levels nested deeper than 256"), std::string::npos);
+}
+
+// A text object of a million lines, written record by record (the text form of it would be
+// tens of megabytes): the lines past the page cost no drawing, and all past the part's box
+// are counted.
+TEST(HostileInput, AMillionLineTextObjectIsReadInBoundedTime) {
+    Scratch scratch;
+    const std::string prefix = scratch.Build(kHeader + std::string(R"(4000 u32 200000 200000
+down
+  4010 i32 0 0 200000 200000
+  down
+    2100 i32 20000 20000 i32 0
+    down
+      4050 wtext "DejaVu Sans" u32 10000
+)"),
+                                             "prefix.nel");
+    FILE *file = std::fopen(prefix.c_str(), "ab");
+    ASSERT_NE(file, nullptr);
+    const auto put = [file](uint32_t tag, const std::string &body) {
+        const unsigned char head[8] = {uint8_t(tag),
+                                       uint8_t(tag >> 8),
+                                       uint8_t(tag >> 16),
+                                       uint8_t(tag >> 24),
+                                       uint8_t(body.size()),
+                                       uint8_t(body.size() >> 8),
+                                       uint8_t(body.size() >> 16),
+                                       uint8_t(body.size() >> 24)};
+        std::fwrite(head, 1, sizeof head, file);
+        std::fwrite(body.data(), 1, body.size(), file);
+    };
+    const std::string line("l\0i\0n\0e\0", 8);
+    for (int i = 0; i < 1000000; ++i) {
+        put(2200, "");
+        put(1, "");
+        put(2201, line);
+        put(2203, "");
+        put(0, "");
+    }
+    for (int i = 0; i < 3; ++i)
+        put(0, "");
+    put(3, "");
+    std::fclose(file);
+    const Rendering png = RenderAs(prefix, render::Format::kPng);
+    ASSERT_TRUE(png.done) << png.error;
+    EXPECT_TRUE(Image(png.bytes).HasInk(20, 180, 60, 199)) << "the lines on the page";
+    EXPECT_NE(Joined(png.report.warnings).find("999984 of the 1000000 lines"), std::string::npos)
+        << Joined(png.report.warnings);
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// Helpers of the renderer's tests.
+#include "RenderTestSupport.h"
+
+#include "NelBuild.h"
+#include "NelText.h"
+#include "platform/files.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace rendertest {
+
+namespace {
+
+class StringSink : public render::OutputSink {
+public:
+    explicit StringSink(std::string *bytes) : m_pBytes(bytes) {}
+    bool Write(const unsigned char *data, size_t size) override {
+        m_pBytes->append(reinterpret_cast<const char *>(data), size);
+        return true;
+    }
+
+private:
+    std::string *m_pBytes;
+};
+
+struct PngSource {
+    const std::string *bytes;
+    size_t at;
+};
+
+cairo_status_t ReadPng(void *closure, unsigned char *data, unsigned int length) {
+    PngSource *source = static_cast<PngSource *>(closure);
+    if (source->bytes->size() - source->at < length)
+        return CAIRO_STATUS_READ_ERROR;
+    std::copy_n(source->bytes->data() + source->at, length, data);
+    source->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+std::string JpegOfTwoHalves(int width, int height, Rgb left, Rgb right) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        const Rgb &colour = x < width / 2 ? left : right;
+        row[size_t(x) * 3] = JSAMPLE(colour.red);
+        row[size_t(x) * 3 + 1] = JSAMPLE(colour.green);
+        row[size_t(x) * 3 + 2] = JSAMPLE(colour.blue);
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char *>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+Scratch::Scratch() {
+    std::string path;
+    const std::string temp = platform::TempDirectory();
+    EXPECT_TRUE(platform::CreateTempFile(temp, "rnd", &path));
+    std::filesystem::remove(path);
+    m_sFolder = path + ".d";
+    std::filesystem::create_directories(m_sFolder);
+}
+
+Scratch::~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_sFolder, ignored);
+}
+
+void Scratch::Write(const std::string &name, const std::string &bytes) const {
+    FILE *file = std::fopen(Path(name).c_str(), "wb");
+    ASSERT_NE(file, nullptr) << Path(name);
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+}
+
+std::string Scratch::Build(const std::string &text, const std::string &name) const {
+    nel::Document document;
+    std::vector<uint8> bytes;
+    std::string error;
+    EXPECT_TRUE(nel::ParseText(text, name, m_sFolder, &document, &error) &&
+                nel::BuildDocument(document, &bytes, &error))
+        << error;
+    Write(name, std::string(bytes.begin(), bytes.end()));
+    return Path(name);
+}
+
+Rendering Render(const std::string &path, const render::RenderOptions &options) {
+    Rendering rendering;
+    StringSink sink(&rendering.bytes);
+    rendering.done =
+        render::RenderDocument(path, options, &sink, &rendering.report, &rendering.error);
+    return rendering;
+}
+
+Rendering RenderAs(const std::string &path, render::Format format, int page, double dpi) {
+    render::RenderOptions options;
+    options.format = format;
+    options.page = page;
+    options.dpi = dpi;
+    return Render(path, options);
+}
+
+Image::Image(const std::string &png) {
+    PngSource source = {&png, 0};
+    cairo_surface_t *surface = cairo_image_surface_create_from_png_stream(ReadPng, &source);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        m_nWidth = cairo_image_surface_get_width(surface);
+        m_nHeight = cairo_image_surface_get_height(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char *data = cairo_image_surface_get_data(surface);
+        for (int y = 0; y < m_nHeight; ++y) {
+            const uint32_t *row = reinterpret_cast<const uint32_t *>(data + size_t(y) * stride);
+            m_pixels.insert(m_pixels.end(), row, row + m_nWidth);
+        }
+    }
+    cairo_surface_destroy(surface);
+}
+
+Rgb Image::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
+        return {-1, -1, -1};
+    const uint32_t pixel = m_pixels[size_t(y) * size_t(m_nWidth) + size_t(x)];
+    return {int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)};
+}
+
+bool Image::HasInk(int x0, int y0, int x1, int y1) const {
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const Rgb pixel = At(x, y);
+            if (pixel.red >= 0 && pixel.red + pixel.green + pixel.blue < 3 * 128)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string Joined(const std::vector<std::string> &lines) {
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    return text;
+}
+
+} // namespace rendertest

@@ -1,0 +1,67 @@
+// Helpers of the renderer's tests: documents from the nel text form in a scratch folder, JPEG
+// pictures of known colours, a rendering into memory, and the pixels of a rendered PNG.
+#pragma once
+
+#include "render/Renderer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rendertest {
+
+struct Rgb {
+    int red, green, blue;
+};
+
+// A picture of width x height pixels: the left half in left, the right half in right.
+std::string JpegOfTwoHalves(int width, int height, Rgb left, Rgb right);
+
+struct Rendering {
+    bool done = false;
+    std::string error;
+    std::string bytes;
+    render::RenderReport report;
+};
+
+// A scratch folder for one test's document and pictures, removed with everything in it.
+class Scratch {
+public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+
+    std::string Path(const std::string &name) const { return m_sFolder + "/" + name; }
+    void Write(const std::string &name, const std::string &bytes) const;
+    // The nel text built into a document in the folder (its file fields are found there);
+    // the document's path. A text that does not build fails the test.
+    std::string Build(const std::string &text, const std::string &name = "doc.nel") const;
+
+private:
+    std::string m_sFolder;
+};
+
+Rendering Render(const std::string &path, const render::RenderOptions &options);
+Rendering RenderAs(const std::string &path, render::Format format, int page = 1, double dpi = 72);
+
+// A decoded PNG: its size and pixels.
+class Image {
+public:
+    explicit Image(const std::string &png);
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    Rgb At(int x, int y) const;
+    // Whether any pixel of the box is darker than half grey.
+    bool HasInk(int x0, int y0, int x1, int y1) const;
+
+private:
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    std::vector<uint32_t> m_pixels;
+};
+
+// Every warning (or note) joined, one a line, for messages and substring checks.
+std::string Joined(const std::vector<std::string> &lines);
+
+} // namespace rendertest

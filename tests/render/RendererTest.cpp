@@ -1,0 +1,265 @@
+// The renderer's output looked at as a reader of it would: the pixels of a PNG, the pages of a
+// PDF, the elements and texts of an SVG, and the warnings a person reads.
+#include "RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cstdlib>
+
+using namespace rendertest;
+
+namespace {
+
+const char kHeader[] = "header chars \"QVD\" u32 1 0 0 text \"NeltDraw\" \"8.0\" \"\"\n";
+
+const Rgb kFill = {200, 30, 40};
+const Rgb kLeft = {20, 40, 230};
+const Rgb kRight = {30, 190, 60};
+const Rgb kWhite = {255, 255, 255};
+
+// A 200 x 200 point page with one part: a cover frame (20 to 180 points) filled with kFill,
+// a picture frame (60 to 140 points) holding a picture of kLeft and kRight halves, and a
+// title centred at (100, 40).
+const char kCoverPage[] = R"(4000 u32 200000 200000
+down
+  4001 wtext "Design"
+  4010 i32 20000 20000 180000 180000
+  down
+    4030 u8 200 30 40
+    4020 i32 20000 20000 180000 180000 u32 0
+    4040 i32 60000 60000 140000 140000
+    down
+      67 wtext "#JPG_COVER1.JPG" file "halves.jpg"
+    up
+    2100 i32 100000 40000 i32 0
+    down
+      4050 wtext "DejaVu Sans" u32 12000
+      4051 u8 1
+      2200
+      down
+        2201 wchars "Blue Train"
+        2203
+      up
+      2200
+      down
+        2201 wchars "Side <A> & \"B\""
+        2203
+      up
+    up
+  up
+up
+)";
+
+std::string Document(const std::string &pages) {
+    return kHeader + pages + "eof\n";
+}
+
+bool Near(const Rgb &a, const Rgb &b, int tolerance) {
+    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+           std::abs(a.blue - b.blue) <= tolerance;
+}
+
+std::string Shown(const Rgb &colour) {
+    return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+           std::to_string(colour.blue);
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override { scratch.Write("halves.jpg", JpegOfTwoHalves(16, 16, kLeft, kRight)); }
+    Scratch scratch;
+};
+
+TEST_F(RendererTest, PngAt72DpiShowsTheFillInsideTheCoverFrameAndThePictureInItsFrame) {
+    const Rendering png = RenderAs(scratch.Build(Document(kCoverPage)), render::Format::kPng);
+    ASSERT_TRUE(png.done) << png.error;
+    const Image image(png.bytes);
+    ASSERT_EQ(image.Width(), 200);
+    ASSERT_EQ(image.Height(), 200);
+    const struct {
+        int x, y;
+        Rgb colour;
+        int tolerance;
+        const char *where;
+    } kProbes[] = {
+        {10, 10, kWhite, 0, "paper outside the cover"},
+        {190, 100, kWhite, 0, "paper right of the cover"},
+        {30, 170, kFill, 2, "inside the cover frame"},
+        {170, 100, kFill, 2, "inside the cover frame, right of the picture"},
+        {100, 150, kFill, 2, "inside the cover frame, below the picture"},
+        {70, 100, kLeft, 24, "the picture's left half"},
+        {80, 70, kLeft, 24, "the picture's left half, near its top"},
+        {130, 100, kRight, 24, "the picture's right half"},
+        {120, 130, kRight, 24, "the picture's right half, near its bottom"},
+    };
+    for (const auto &probe : kProbes)
+        EXPECT_TRUE(Near(image.At(probe.x, probe.y), probe.colour, probe.tolerance))
+            << probe.where << " at " << probe.x << "," << probe.y << ": "
+            << Shown(image.At(probe.x, probe.y)) << ", not " << Shown(probe.colour);
+    EXPECT_TRUE(image.HasInk(60, 28, 140, 42)) << "the title above the picture";
+    EXPECT_TRUE(png.report.warnings.empty()) << Joined(png.report.warnings);
+}
+
+TEST_F(RendererTest, ResolutionScalesThePngAndKeepsTrueSize) {
+    const Rendering png =
+        RenderAs(scratch.Build(Document(kCoverPage)), render::Format::kPng, 1, 144);
+    ASSERT_TRUE(png.done) << png.error;
+    const Image image(png.bytes);
+    EXPECT_EQ(image.Width(), 400);
+    EXPECT_TRUE(Near(image.At(60, 340), kFill, 2));
+    EXPECT_TRUE(Near(image.At(140, 200), kLeft, 24));
+}
+
+TEST_F(RendererTest, PdfHasOnePageOfEachPageRecordsSizeAndEmbedsTheJpegAsItIs) {
+    const std::string second = "4000 u32 100000 50000\ndown\n  4001 wtext \"Design\"\nup\n";
+    const Rendering pdf =
+        RenderAs(scratch.Build(Document(std::string(kCoverPage) + second)), render::Format::kPdf);
+    ASSERT_TRUE(pdf.done) << pdf.error;
+    EXPECT_EQ(pdf.bytes.compare(0, 5, "%PDF-"), 0);
+    EXPECT_NE(pdf.bytes.find("/MediaBox [ 0 0 200 200 ]"), std::string::npos);
+    EXPECT_NE(pdf.bytes.find("/MediaBox [ 0 0 100 50 ]"), std::string::npos);
+    EXPECT_NE(pdf.bytes.find("/Count 2"), std::string::npos);
+    EXPECT_NE(pdf.bytes.find("/DCTDecode"), std::string::npos);
+    const std::string jpeg = JpegOfTwoHalves(16, 16, kLeft, kRight);
+    EXPECT_NE(pdf.bytes.find(jpeg), std::string::npos) << "the picture's own bytes";
+}
+
+TEST_F(RendererTest, SvgParsesAndHoldsTheTextsOfThePage) {
+    const Rendering svg = RenderAs(scratch.Build(Document(kCoverPage)), render::Format::kSvg);
+    ASSERT_TRUE(svg.done) << svg.error;
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(svg.bytes.data(), svg.bytes.size());
+    ASSERT_TRUE(parsed) << parsed.description();
+    const pugi::xml_node root = document.document_element();
+    EXPECT_STREQ(root.name(), "svg");
+    EXPECT_STREQ(root.attribute("width").value(), "200pt");
+    std::vector<std::string> texts;
+    for (const pugi::xpath_node &node : document.select_nodes("//text"))
+        texts.push_back(node.node().child_value());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Blue Train", "Side <A> & \"B\""}));
+    EXPECT_NE(document.select_node("//image"), nullptr) << "the picture";
+}
+
+TEST_F(RendererTest, SvgAndPngShowThePageAskedFor) {
+    const std::string pages = std::string(kCoverPage) + "4000 u32 100000 50000\n";
+    const std::string path = scratch.Build(Document(pages));
+    const Rendering second = RenderAs(path, render::Format::kPng, 2);
+    ASSERT_TRUE(second.done) << second.error;
+    EXPECT_EQ(Image(second.bytes).Width(), 100);
+    EXPECT_EQ(Image(second.bytes).Height(), 50);
+    const Rendering third = RenderAs(path, render::Format::kSvg, 3);
+    EXPECT_FALSE(third.done);
+    EXPECT_EQ(third.error, "the document has 2 pages: there is no page 3");
+}
+
+TEST_F(RendererTest, AFaceTheMachineLacksIsSubstitutedAndNamed) {
+    const std::string page = R"(4000 u32 200000 200000
+down
+  2100 i32 20000 100000 i32 0
+  down
+    4050 wtext "Nonexistent Grotesk" u32 20000
+    2200
+    down
+      2201 wchars "Substituted"
+      2203
+    up
+  up
+up
+)";
+    const Rendering png = RenderAs(scratch.Build(Document(page)), render::Format::kPng);
+    ASSERT_TRUE(png.done) << png.error;
+    EXPECT_TRUE(Image(png.bytes).HasInk(20, 85, 120, 100));
+    const std::string notes = Joined(png.report.notes);
+    EXPECT_NE(notes.find("font Nonexistent Grotesk: not on this machine; drawn with "),
+              std::string::npos)
+        << notes;
+}
+
+TEST_F(RendererTest, UnitsNoFaceHasAreDrawnAsTheReplacementGlyph) {
+    // A lone surrogate and a control unit: each becomes U+FFFD, which the face draws.
+    const std::string page = R"(4000 u32 200000 200000
+down
+  2100 i32 20000 100000 i32 0
+  down
+    4050 wtext "DejaVu Sans" u32 40000
+    2200
+    down
+      2201 wchars "\uD800\x01"
+      2203
+    up
+  up
+up
+)";
+    const Rendering png = RenderAs(scratch.Build(Document(page)), render::Format::kPng);
+    ASSERT_TRUE(png.done) << png.error;
+    EXPECT_TRUE(Image(png.bytes).HasInk(20, 65, 100, 105));
+    EXPECT_TRUE(png.report.warnings.empty()) << Joined(png.report.warnings);
+}
+
+TEST_F(RendererTest, RotatedLinesAdvanceAcrossTheirDirection) {
+    // Turned a quarter counter-clockwise the text runs upwards from its anchor and its second
+    // line lies to the right of the first.
+    const std::string page = R"(4000 u32 200000 200000
+down
+  2100 i32 50000 180000 i32 900
+  down
+    4050 wtext "DejaVu Sans" u32 20000
+    2200
+    down
+      2201 wchars "MMMM"
+      2203
+    up
+    2200
+    down
+      2201 wchars "MMMM"
+      2203
+    up
+  up
+up
+)";
+    const Rendering png = RenderAs(scratch.Build(Document(page)), render::Format::kPng);
+    ASSERT_TRUE(png.done) << png.error;
+    const Image image(png.bytes);
+    EXPECT_TRUE(image.HasInk(35, 100, 50, 178)) << "the first line, left of its baseline";
+    EXPECT_TRUE(image.HasInk(59, 100, 74, 178)) << "the second line, 24 points to the right";
+    EXPECT_FALSE(image.HasInk(0, 0, 199, 90)) << "nothing above the lines' length";
+}
+
+TEST_F(RendererTest, LinesPastTheirPartsBoxAreDrawnAndNamedInAWarning) {
+    const std::string page = R"(4000 u32 200000 200000
+down
+  4010 i32 10000 10000 190000 30000
+  down
+    2100 i32 20000 20000 i32 0
+    down
+      4050 wtext "DejaVu Sans" u32 10000
+      2200
+      down
+        2201 wchars "one"
+        2203
+      up
+      2200
+      down
+        2201 wchars "two"
+        2203
+      up
+      2200
+      down
+        2201 wchars "three"
+        2203
+      up
+    up
+  up
+up
+)";
+    const Rendering png = RenderAs(scratch.Build(Document(page)), render::Format::kPng);
+    ASSERT_TRUE(png.done) << png.error;
+    EXPECT_TRUE(Image(png.bytes).HasInk(20, 36, 60, 45)) << "the third line is drawn";
+    EXPECT_EQ(png.report.warnings,
+              (std::vector<std::string>{"page 1, part 1 (the group at record 4): 2 of the 3 "
+                                        "lines of the text object at record 6 run past the "
+                                        "part's box"}));
+}
+
+} // namespace
