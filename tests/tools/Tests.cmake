@@ -2,3 +2,5 @@
 target_link_libraries(tools_tests PRIVATE nel_text)
 target_compile_definitions(tools_tests
                            PRIVATE NEL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/tools/fixtures")
+# Rendering is part of the POSIX build only.
+sleevio_posix_only_tests(tools_tests ${CMAKE_CURRENT_LIST_DIR}/NelRenderTest.cpp)

@@ -95,10 +95,16 @@ std::string Quoted(const std::string &text) {
 } // namespace
 
 ToolRun RunProgram(const std::vector<std::string> &arguments) {
+    std::vector<std::string> command = {SLEEVIO_IMPORT_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunCommand(command);
+}
+
+ToolRun RunCommand(const std::vector<std::string> &words) {
     const Scratch output;
-    std::string command = Quoted(SLEEVIO_IMPORT_PROGRAM);
-    for (const std::string &argument : arguments)
-        command += " " + Quoted(argument);
+    std::string command;
+    for (const std::string &word : words)
+        command += (command.empty() ? "" : " ") + Quoted(word);
     command += " >" + Quoted(output / "out") + " 2>" + Quoted(output / "err") + " </dev/null";
     const int status = std::system(command.c_str());
     ToolRun run;

@@ -27,6 +27,8 @@ struct ToolRun {
 ToolRun RunTool(const std::vector<std::string> &arguments, bool progress = false);
 // The sleevio-import program with these arguments, in a process of its own.
 ToolRun RunProgram(const std::vector<std::string> &arguments);
+// Any program (found on PATH) with its arguments, in a process of its own.
+ToolRun RunCommand(const std::vector<std::string> &command);
 
 std::string ModulePath();
 // The example album of the source tree and the built copy of the summer party project.
