@@ -22,3 +22,5 @@ for target in record_reader import; do
     (cd "$(dirname "$template")" &&
         "$nel" build "$(basename "$template")" -o "$OLDPWD/corpus/$target/default-template.nel")
 done
+# The renderer's inputs begin with a control byte: 2 draws a PDF of every page.
+{ printf '\002'; cat corpus/record_reader/default-template.nel; } >corpus/render/default-template.nel

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The first thing to run on a fresh clone: installs what is missing (scripts/setup.sh), builds
-# the posix preset, imports the example album with the default template and shows what came
-# out through `nel dump`.
+# the posix preset, imports the example album with the default template into a document and a
+# PDF of it, and shows what came out through `nel dump`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +16,7 @@ document=$build/examples/album.nel
 mkdir -p "$build/examples"
 echo "== importing $project"
 # Sleevio writes its projects in the Windows code page of the user: 1252 for this one.
-SLEEVIO_CODEPAGE=1252 "$build/sleevio-import" --verbose "$project" -o "$document"
+SLEEVIO_CODEPAGE=1252 "$build/sleevio-import" --verbose "$project" -o "$document" --pdf
 
 echo "== what came out: the texts and pictures of $document (nel dump, shortened)"
 "$build/tools/nel/nel" dump "$document" |
@@ -34,5 +34,6 @@ while IFS= read -r line; do
 done < <("$build/tools/nel/nel" dump --json "$document" | grep '"name":"#JPG_COVER1.JPG"')
 echo "== $pictures cover pictures, each the $(stat -c %s examples/album/cover.jpg) bytes of examples/album/cover.jpg"
 echo "== the whole document: $build/tools/nel/nel dump $document"
+echo "== printable at true size: ${document%.nel}.pdf"
 echo "== the second example (companion file, DVD template):"
 echo "   SLEEVIO_CODEPAGE=1252 $build/sleevio-import $build/examples/summer-party/summer-party.toc"

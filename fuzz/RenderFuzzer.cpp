@@ -1,0 +1,60 @@
+// Fuzz target: a native document drawn by the renderer, its records interpreted as design
+// records. The first byte chooses the output (PNG at a low resolution, SVG or PDF), the rest
+// is the document. A rendering that succeeds must have produced output; its warnings are
+// bounded in number.
+#include "FuzzSupport.h"
+
+#include "render/Renderer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Counts the bytes instead of keeping them.
+class CountingSink : public render::OutputSink {
+public:
+    bool Write(const unsigned char *, size_t size) override {
+        m_nBytes += size;
+        return true;
+    }
+    size_t Bytes() const { return m_nBytes; }
+
+private:
+    size_t m_nBytes = 0;
+};
+
+const render::Format kFormats[] = {render::Format::kPng, render::Format::kSvg,
+                                   render::Format::kPdf};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8 *data, size_t size) {
+    static fuzz::ScratchFile document(".nel");
+    fuzz::InputCursor cursor(data, size);
+    const uint8 control = cursor.Byte();
+    if (!document.Write(cursor.Rest(), cursor.RestSize()))
+        return 0;
+    render::RenderOptions options;
+    options.format = kFormats[control % 3];
+    options.page = 1 + (control >> 2) % 4;
+    options.dpi = 9;
+    CountingSink sink;
+    render::RenderReport report;
+    std::string error;
+    const bool drawn = render::RenderDocument(document.Path(), options, &sink, &report, &error);
+    if (drawn && sink.Bytes() == 0) {
+        std::fprintf(stderr, "a rendering succeeded without output\n");
+        std::abort();
+    }
+    if (!drawn && error.empty()) {
+        std::fprintf(stderr, "a rendering failed without a reason\n");
+        std::abort();
+    }
+    // The shown warnings, the count of the rest, and no more.
+    if (report.warnings.size() > 101) {
+        std::fprintf(stderr, "%zu warnings\n", report.warnings.size());
+        std::abort();
+    }
+    return 0;
+}
