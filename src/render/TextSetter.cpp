@@ -16,6 +16,8 @@ const char kDefaultFace[] = "Sans";
 TextSetter::~TextSetter() {
     if (m_pLayout != nullptr)
         g_object_unref(m_pLayout);
+    if (m_pFontMap != nullptr)
+        g_object_unref(m_pFontMap);
 }
 
 PangoLayout *TextSetter::LayoutFor(cairo_t *context) {
@@ -24,7 +26,10 @@ PangoLayout *TextSetter::LayoutFor(cairo_t *context) {
     if (m_pLayout != nullptr)
         g_object_unref(m_pLayout);
     m_pContextOfLayout = context;
-    PangoContext *pango = pango_cairo_create_context(context);
+    if (m_pFontMap == nullptr)
+        m_pFontMap = pango_cairo_font_map_new();
+    PangoContext *pango = pango_font_map_create_context(m_pFontMap);
+    pango_cairo_update_context(context, pango);
     cairo_font_options_t *options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);

@@ -33,6 +33,9 @@ private:
     void NoteSubstitution(const std::string &face, const PangoFontDescription *description);
 
     RenderReport *m_pReport;
+    // A font map of the rendering's own: its caches of faces and fontsets go with it, where
+    // the process's default one would keep them to the end.
+    PangoFontMap *m_pFontMap = nullptr;
     cairo_t *m_pContextOfLayout = nullptr;
     PangoLayout *m_pLayout = nullptr;
     std::map<std::string, std::string> m_substitutes;
