@@ -45,7 +45,7 @@ cairo_status_t ReadPng(void *closure, unsigned char *data, unsigned int length) 
 
 } // namespace
 
-std::string JpegOfTwoHalves(int width, int height, Rgb left, Rgb right) {
+std::string JpegOfTwoHalves(int width, int height, Rgb left, Rgb right, bool cmyk) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -55,17 +55,22 @@ std::string JpegOfTwoHalves(int width, int height, Rgb left, Rgb right) {
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    const int components = cmyk ? 4 : 3;
+    info.input_components = components;
+    info.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * 3);
+    // Inverted CMYK of an RGB colour, black left out: C' = 255 - C = red, and K' = 255.
+    std::vector<JSAMPLE> row(size_t(width) * size_t(components));
     for (int x = 0; x < width; ++x) {
         const Rgb &colour = x < width / 2 ? left : right;
-        row[size_t(x) * 3] = JSAMPLE(colour.red);
-        row[size_t(x) * 3 + 1] = JSAMPLE(colour.green);
-        row[size_t(x) * 3 + 2] = JSAMPLE(colour.blue);
+        JSAMPLE *pixel = &row[size_t(x) * size_t(components)];
+        pixel[0] = JSAMPLE(colour.red);
+        pixel[1] = JSAMPLE(colour.green);
+        pixel[2] = JSAMPLE(colour.blue);
+        if (cmyk)
+            pixel[3] = 255;
     }
     while (info.next_scanline < info.image_height) {
         JSAMPROW rows[] = {row.data()};

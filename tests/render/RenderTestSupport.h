@@ -14,8 +14,9 @@ struct Rgb {
     int red, green, blue;
 };
 
-// A picture of width x height pixels: the left half in left, the right half in right.
-std::string JpegOfTwoHalves(int width, int height, Rgb left, Rgb right);
+// A picture of width x height pixels: the left half in left, the right half in right; in RGB,
+// or in CMYK stored inverted, as Adobe's programs store it (with the Adobe marker).
+std::string JpegOfTwoHalves(int width, int height, Rgb left, Rgb right, bool cmyk = false);
 
 struct Rendering {
     bool done = false;

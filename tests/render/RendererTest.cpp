@@ -101,6 +101,19 @@ TEST_F(RendererTest, PngAt72DpiShowsTheFillInsideTheCoverFrameAndThePictureInIts
     EXPECT_TRUE(png.report.warnings.empty()) << Joined(png.report.warnings);
 }
 
+TEST_F(RendererTest, ACmykPictureIsDrawnInItsColoursAndEmbeddedAsPixels) {
+    scratch.Write("halves.jpg", JpegOfTwoHalves(16, 16, kLeft, kRight, true));
+    const std::string path = scratch.Build(Document(kCoverPage));
+    const Rendering png = RenderAs(path, render::Format::kPng);
+    ASSERT_TRUE(png.done) << png.error;
+    const Image image(png.bytes);
+    EXPECT_TRUE(Near(image.At(70, 100), kLeft, 24)) << Shown(image.At(70, 100));
+    EXPECT_TRUE(Near(image.At(130, 100), kRight, 24)) << Shown(image.At(130, 100));
+    const Rendering pdf = RenderAs(path, render::Format::kPdf);
+    ASSERT_TRUE(pdf.done) << pdf.error;
+    EXPECT_EQ(pdf.bytes.find("/DCTDecode"), std::string::npos);
+}
+
 TEST_F(RendererTest, ResolutionScalesThePngAndKeepsTrueSize) {
     const Rendering png =
         RenderAs(scratch.Build(Document(kCoverPage)), render::Format::kPng, 1, 144);

@@ -119,6 +119,9 @@ TEST_F(SleevioImportRender, WithADirectoryEachProjectsRenderingsGoBesideItsDocum
         EXPECT_EQ(ReadFile(base + ".png").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << name;
         EXPECT_NE(ReadFile(base + ".svg").find("<svg"), std::string::npos) << name;
     }
+    const std::string svg = ReadFile(dir / "out/album.svg");
+    for (const char *text : {kAlbumTitle, "CD-Cover", "CD-Booklet"})
+        EXPECT_NE(svg.find(std::string(">") + text + "</text>"), std::string::npos) << text;
 }
 
 TEST_F(SleevioImportRender, VerboseNamesSubstitutedFontsAndTheRenderingWritten) {
