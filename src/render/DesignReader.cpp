@@ -47,6 +47,19 @@ Box PointBox(int32 x0, int32 y0, int32 x1, int32 y1) {
             Points(std::max(y0, y1))};
 }
 
+// count i32 fields at the record's cursor; the caller has checked the body holds them.
+void FetchInt32s(CNeltFileRecord *record, int32 *values, int count) {
+    for (int i = 0; i < count; ++i)
+        record->FetchInt32(&values[i]);
+}
+
+// A box of four i32 corners (x0, y0, x1, y1) at the record's cursor.
+Box FetchBox(CNeltFileRecord *record) {
+    int32 corners[4] = {0, 0, 0, 0};
+    FetchInt32s(record, corners, 4);
+    return PointBox(corners[0], corners[1], corners[2], corners[3]);
+}
+
 // UTF-8 of UTF-16 units; a lone surrogate, a control or a line break becomes U+FFFD, the
 // replacement character (a tab a blank), so one line record stays one drawn line.
 std::string Utf8(const std::u16string &units) {
@@ -291,15 +304,10 @@ bool DesignReader::EndPage() {
 }
 
 void DesignReader::Group(CNeltFileRecord *record) {
-    int32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!BodyHolds(record, 16, "group"))
         return;
-    record->FetchInt32(&x0);
-    record->FetchInt32(&y0);
-    record->FetchInt32(&x1);
-    record->FetchInt32(&y1);
     m_pending.kind = Kind::kGroup;
-    m_pending.box = PointBox(x0, y0, x1, y1);
+    m_pending.box = FetchBox(record);
     m_pending.record = m_nRecord;
     m_pending.number = ++m_nParts;
 }
@@ -307,14 +315,9 @@ void DesignReader::Group(CNeltFileRecord *record) {
 void DesignReader::Rectangle(CNeltFileRecord *record) {
     if (!BodyHolds(record, 20, "rectangle") || !Drawing())
         return;
-    int32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const Box box = FetchBox(record);
     uint32 lineWidth = 0;
-    record->FetchInt32(&x0);
-    record->FetchInt32(&y0);
-    record->FetchInt32(&x1);
-    record->FetchInt32(&y1);
     record->FetchUInt32(&lineWidth);
-    const Box box = PointBox(x0, y0, x1, y1);
     if (!m_pCanvas->Meets(box, Points(lineWidth)))
         return;
     const Style &style = Current().style;
@@ -326,30 +329,28 @@ void DesignReader::Rectangle(CNeltFileRecord *record) {
 void DesignReader::Ellipse(CNeltFileRecord *record) {
     if (!BodyHolds(record, 20, "ellipse") || !Drawing())
         return;
-    int32 cx = 0, cy = 0, rx = 0, ry = 0;
+    int32 fields[4] = {0, 0, 0, 0};
+    FetchInt32s(record, fields, 4);
     uint32 lineWidth = 0;
-    record->FetchInt32(&cx);
-    record->FetchInt32(&cy);
-    record->FetchInt32(&rx);
-    record->FetchInt32(&ry);
     record->FetchUInt32(&lineWidth);
-    const double radiusX = std::fabs(Points(rx));
-    const double radiusY = std::fabs(Points(ry));
-    const Box box = {Points(cx) - radiusX, Points(cy) - radiusY, Points(cx) + radiusX,
-                     Points(cy) + radiusY};
+    const double cx = Points(fields[0]);
+    const double cy = Points(fields[1]);
+    const double radiusX = std::fabs(Points(fields[2]));
+    const double radiusY = std::fabs(Points(fields[3]));
+    const Box box = {cx - radiusX, cy - radiusY, cx + radiusX, cy + radiusY};
     if (!m_pCanvas->Meets(box, Points(lineWidth)))
         return;
     // Beyond this an ellipse's outline leaves the range Cairo's coordinates hold.
     const double largest = 4 * (m_pCanvas->PageWidth() + m_pCanvas->PageHeight());
-    if (radiusX > largest || radiusY > largest || std::fabs(Points(cx)) > largest ||
-        std::fabs(Points(cy)) > largest) {
+    if (radiusX > largest || radiusY > largest || std::fabs(cx) > largest ||
+        std::fabs(cy) > largest) {
         Warn("page " + Number(uint64(m_nPages)) + ": the ellipse at record " +
              Number(uint64(m_nRecord)) + " reaches far beyond its page: not drawn");
         return;
     }
     const Style &style = Current().style;
-    m_pCanvas->Ellipse(Points(cx), Points(cy), radiusX, radiusY,
-                       style.hasFill ? &style.fill : nullptr, Points(lineWidth));
+    m_pCanvas->Ellipse(cx, cy, radiusX, radiusY, style.hasFill ? &style.fill : nullptr,
+                       Points(lineWidth));
 }
 
 void DesignReader::FillColour(CNeltFileRecord *record) {
@@ -367,13 +368,8 @@ void DesignReader::FillColour(CNeltFileRecord *record) {
 void DesignReader::PictureFrame(CNeltFileRecord *record) {
     if (!BodyHolds(record, 16, "picture frame"))
         return;
-    int32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    record->FetchInt32(&x0);
-    record->FetchInt32(&y0);
-    record->FetchInt32(&x1);
-    record->FetchInt32(&y1);
     m_pending.kind = Kind::kFrame;
-    m_pending.box = PointBox(x0, y0, x1, y1);
+    m_pending.box = FetchBox(record);
     m_pending.record = m_nRecord;
     const Style &style = Current().style;
     if (Drawing() && style.hasFill && m_pCanvas->Meets(m_pending.box, 0))
@@ -442,14 +438,12 @@ void DesignReader::AlignmentRecord(CNeltFileRecord *record) {
 void DesignReader::TextObject(CNeltFileRecord *record) {
     if (!BodyHolds(record, 12, "text object"))
         return;
-    int32 x = 0, y = 0, rotation = 0;
-    record->FetchInt32(&x);
-    record->FetchInt32(&y);
-    record->FetchInt32(&rotation);
+    int32 fields[3] = {0, 0, 0};
+    FetchInt32s(record, fields, 3);
     m_pending.kind = Kind::kText;
-    m_pending.x = Points(x);
-    m_pending.y = Points(y);
-    m_pending.rotation = double(rotation % 3600) / 10;
+    m_pending.x = Points(fields[0]);
+    m_pending.y = Points(fields[1]);
+    m_pending.rotation = double(fields[2] % 3600) / 10;
     m_pending.record = m_nRecord;
 }
 

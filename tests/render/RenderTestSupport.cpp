@@ -3,7 +3,6 @@
 
 #include "NelBuild.h"
 #include "NelText.h"
-#include "platform/files.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -11,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace rendertest {
 
@@ -83,32 +81,11 @@ std::string JpegOfTwoHalves(int width, int height, Rgb left, Rgb right, bool cmy
     return bytes;
 }
 
-Scratch::Scratch() {
-    std::string path;
-    const std::string temp = platform::TempDirectory();
-    EXPECT_TRUE(platform::CreateTempFile(temp, "rnd", &path));
-    std::filesystem::remove(path);
-    m_sFolder = path + ".d";
-    std::filesystem::create_directories(m_sFolder);
-}
-
-Scratch::~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_sFolder, ignored);
-}
-
-void Scratch::Write(const std::string &name, const std::string &bytes) const {
-    FILE *file = std::fopen(Path(name).c_str(), "wb");
-    ASSERT_NE(file, nullptr) << Path(name);
-    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
-}
-
 std::string Scratch::Build(const std::string &text, const std::string &name) const {
     nel::Document document;
     std::vector<uint8> bytes;
     std::string error;
-    EXPECT_TRUE(nel::ParseText(text, name, m_sFolder, &document, &error) &&
+    EXPECT_TRUE(nel::ParseText(text, name, Path(), &document, &error) &&
                 nel::BuildDocument(document, &bytes, &error))
         << error;
     Write(name, std::string(bytes.begin(), bytes.end()));

@@ -2,6 +2,7 @@
 // pictures of known colours, a rendering into memory, and the pixels of a rendered PNG.
 #pragma once
 
+#include "common/ScratchFolder.h"
 #include "render/Renderer.h"
 
 #include <cstdint>
@@ -25,22 +26,12 @@ struct Rendering {
     render::RenderReport report;
 };
 
-// A scratch folder for one test's document and pictures, removed with everything in it.
-class Scratch {
+// A scratch folder for one test's document and pictures.
+class Scratch : public testsupport::ScratchFolder {
 public:
-    Scratch();
-    ~Scratch();
-    Scratch(const Scratch &) = delete;
-    Scratch &operator=(const Scratch &) = delete;
-
-    std::string Path(const std::string &name) const { return m_sFolder + "/" + name; }
-    void Write(const std::string &name, const std::string &bytes) const;
     // The nel text built into a document in the folder (its file fields are found there);
     // the document's path. A text that does not build fails the test.
     std::string Build(const std::string &text, const std::string &name = "doc.nel") const;
-
-private:
-    std::string m_sFolder;
 };
 
 Rendering Render(const std::string &path, const render::RenderOptions &options);

@@ -2,11 +2,10 @@
 // part of the POSIX build only.
 #include "NelMain.h"
 #include "NelTestSupport.h"
-#include "platform/files.h"
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -36,41 +35,13 @@ struct NelRun {
 };
 
 // A folder of its own for a test's documents and renderings.
-class RenderFolder {
+class RenderFolder : public testsupport::ScratchFolder {
 public:
-    RenderFolder() {
-        std::string path;
-        EXPECT_TRUE(platform::CreateTempFile(platform::TempDirectory(), "nelr", &path));
-        std::filesystem::remove(path);
-        m_folder = path + ".d";
-        std::filesystem::create_directories(m_folder);
-    }
-    ~RenderFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-    std::string Path(const std::string &name) const { return (m_folder / name).string(); }
     std::string Document(const std::string &name, const std::string &text) const {
         const Bytes bytes = BuildOrFail(text);
         Write(name, std::string(bytes.begin(), bytes.end()));
         return Path(name);
     }
-    void Write(const std::string &name, const std::string &bytes) const {
-        FILE *file = std::fopen(Path(name).c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto &entry : std::filesystem::directory_iterator(m_folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::filesystem::path m_folder;
 };
 
 const char kPage[] = "4000 u32 100000 50000\ndown\n  9999 hex 01\nup\neof\n";

@@ -94,6 +94,22 @@ std::string Quoted(const std::string &text) {
 
 } // namespace
 
+const char *const kAlbumTitle = "Hélène Marchetti Quartet – Nuits d'Été";
+const char *const kAlbumTracks[12] = {"Ouverture à Montmartre",
+                                      "Café de la Gare",
+                                      "Señorita Blue",
+                                      "Über den Dächern",
+                                      "Naïve Melody",
+                                      "Smörgåsbord Waltz",
+                                      "Crème brûlée",
+                                      "Ça ira – Reprise",
+                                      "L'Été indien",
+                                      "Façade",
+                                      "Ærø Harbour",
+                                      "Bonsoir, Hélène"};
+const char *const kAlbumTimes[12] = {"00:00", "04:12", "08:47", "13:02", "17:40", "21:15",
+                                     "25:58", "30:31", "34:09", "39:44", "43:20", "48:06"};
+
 ToolRun RunProgram(const std::vector<std::string> &arguments) {
     std::vector<std::string> command = {SLEEVIO_IMPORT_PROGRAM};
     command.insert(command.end(), arguments.begin(), arguments.end());

@@ -30,6 +30,12 @@ ToolRun RunProgram(const std::vector<std::string> &arguments);
 // Any program (found on PATH) with its arguments, in a process of its own.
 ToolRun RunCommand(const std::vector<std::string> &command);
 
+// What the example album holds: its title, and its twelve tracks' titles and times as the
+// filter writes them.
+extern const char *const kAlbumTitle;
+extern const char *const kAlbumTracks[12];
+extern const char *const kAlbumTimes[12];
+
 std::string ModulePath();
 // The example album of the source tree and the built copy of the summer party project.
 std::string AlbumProject();

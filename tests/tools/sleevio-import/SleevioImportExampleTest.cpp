@@ -8,22 +8,6 @@
 namespace importtest {
 namespace {
 
-const char *const kAlbumTitle = "Hélène Marchetti Quartet – Nuits d'Été";
-const char *const kAlbumTracks[] = {"Ouverture à Montmartre",
-                                    "Café de la Gare",
-                                    "Señorita Blue",
-                                    "Über den Dächern",
-                                    "Naïve Melody",
-                                    "Smörgåsbord Waltz",
-                                    "Crème brûlée",
-                                    "Ça ira – Reprise",
-                                    "L'Été indien",
-                                    "Façade",
-                                    "Ærø Harbour",
-                                    "Bonsoir, Hélène"};
-const char *const kAlbumTimes[] = {"00:00", "04:12", "08:47", "13:02", "17:40", "21:15",
-                                   "25:58", "30:31", "34:09", "39:44", "43:20", "48:06"};
-
 struct Document {
     std::vector<Record> records;
     std::vector<std::string> texts;
