@@ -4,12 +4,44 @@
 
 #include <strings.h>
 
+#include <set>
+
 namespace render {
 
 namespace {
 
 // The face of lines whose text object names none.
 const char kDefaultFace[] = "Sans";
+
+// The text with each character whose glyph the layout could not find (in any face) replaced
+// by U+FFFD, which the font draws as its replacement glyph.
+std::string WithUnknownReplaced(PangoLayout *layout, const std::string &text) {
+    std::set<int> unknown;
+    PangoLayoutIter *iter = pango_layout_get_iter(layout);
+    do {
+        const PangoLayoutRun *run = pango_layout_iter_get_run_readonly(iter);
+        if (run == nullptr)
+            continue;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            if (run->glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG)
+                unknown.insert(run->item->offset + run->glyphs->log_clusters[i]);
+        }
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    std::string replaced;
+    for (size_t at = 0; at < text.size();) {
+        size_t length = 1;
+        while (at + length < text.size() &&
+               (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+            ++length;
+        if (unknown.count(int(at)) != 0)
+            replaced += "\xEF\xBF\xBD";
+        else
+            replaced.append(text, at, length);
+        at += length;
+    }
+    return replaced;
+}
 
 } // namespace
 
@@ -71,6 +103,10 @@ void TextSetter::DrawLine(cairo_t *context, const DrawnLine &line) {
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
     pango_layout_set_text(layout, line.text.data(), int(line.text.size()));
+    if (pango_layout_get_unknown_glyphs_count(layout) > 0) {
+        const std::string replaced = WithUnknownReplaced(layout, line.text);
+        pango_layout_set_text(layout, replaced.data(), int(replaced.size()));
+    }
 
     cairo_save(context);
     cairo_translate(context, line.x, line.y);

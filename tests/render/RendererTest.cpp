@@ -189,25 +189,38 @@ up
         << notes;
 }
 
-TEST_F(RendererTest, UnitsNoFaceHasAreDrawnAsTheReplacementGlyph) {
-    // A lone surrogate and a control unit: each becomes U+FFFD, which the face draws.
-    const std::string page = R"(4000 u32 200000 200000
+// A line of one unit, large, in a face the machine has.
+std::string OneUnitPage(const std::string &unit) {
+    return R"(4000 u32 200000 200000
 down
   2100 i32 20000 100000 i32 0
   down
     4050 wtext "DejaVu Sans" u32 40000
     2200
     down
-      2201 wchars "\uD800\x01"
+      2201 wchars ")" +
+           unit + R"("
       2203
     up
   up
 up
 )";
-    const Rendering png = RenderAs(scratch.Build(Document(page)), render::Format::kPng);
-    ASSERT_TRUE(png.done) << png.error;
-    EXPECT_TRUE(Image(png.bytes).HasInk(20, 65, 100, 105));
-    EXPECT_TRUE(png.report.warnings.empty()) << Joined(png.report.warnings);
+}
+
+TEST_F(RendererTest, UnitsNoFaceHasAreDrawnAsTheReplacementGlyph) {
+    // A lone surrogate, a control unit and a character of the private use area no face on
+    // the machine has: each is drawn exactly as U+FFFD itself.
+    const Rendering replacement =
+        RenderAs(scratch.Build(Document(OneUnitPage("\\uFFFD"))), render::Format::kPng);
+    ASSERT_TRUE(replacement.done) << replacement.error;
+    EXPECT_TRUE(Image(replacement.bytes).HasInk(20, 65, 100, 105));
+    for (const char *unit : {"\\uD800", "\\x01", "\\uE000"}) {
+        const Rendering png =
+            RenderAs(scratch.Build(Document(OneUnitPage(unit))), render::Format::kPng);
+        ASSERT_TRUE(png.done) << png.error;
+        EXPECT_TRUE(png.bytes == replacement.bytes) << unit;
+        EXPECT_TRUE(png.report.warnings.empty()) << Joined(png.report.warnings);
+    }
 }
 
 TEST_F(RendererTest, RotatedLinesAdvanceAcrossTheirDirection) {
