@@ -13,8 +13,6 @@ namespace render {
 
 namespace {
 
-// Cairo's image surfaces hold at most this many pixels a side.
-const double kMaxImageSide = 32767;
 // The most pixels a PNG page may have (4 bytes each: 512 MiB; an A4 page at 1100 dpi).
 const double kMaxImagePixels = 134217728;
 const double kPointsPerInch = 72;

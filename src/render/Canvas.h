@@ -12,6 +12,9 @@
 
 namespace render {
 
+// Cairo's image surfaces hold at most this many pixels a side (fixed by Cairo).
+const int kMaxImageSide = 32767;
+
 // Where the output's bytes go.
 class OutputSink {
 public:

@@ -4,6 +4,8 @@
 // as it decodes and the warning is passed on.
 #include "render/JpegPicture.h"
 
+#include "render/Canvas.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +20,7 @@ namespace {
 // A progressive JPEG may hold any number of scans, each decoded over the whole picture: more
 // than this many is taken as a picture made to take the decoder's time.
 const int kMaxScans = 500;
-// Cairo's image surfaces hold at most this many pixels a side.
-const JDIMENSION kMaxSide = 32767;
+const JDIMENSION kMaxSide = JDIMENSION(kMaxImageSide);
 
 struct ErrorManager {
     jpeg_error_mgr base;
