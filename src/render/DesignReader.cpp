@@ -5,6 +5,7 @@
 #include "render/DesignReader.h"
 
 #include "record/NeltFileRecord.h"
+#include "record/RecordTags.h"
 #include "render/DesignTags.h"
 #include "render/JpegPicture.h"
 

@@ -1,14 +1,13 @@
 // The tags of the design records our templates use, as the renderer reads them: the records
 // that make pages, parts, shapes, pictures and texts (docs/nel-format.md, "Design records").
-// The numbers are fixed by the native format.
+// The numbers are fixed by the native format; the structural records (down, up) are the
+// engine's (record/RecordTags.h).
 #pragma once
 
 #include "platform/types.h"
 
 namespace render {
 
-const uint32 kTagUp = 0;              // closes the level the last down record opened
-const uint32 kTagDown = 1;            // opens a level below the record before it
 const uint32 kTagPicture = 67;        // wtext name, then the picture's bytes (JPEG)
 const uint32 kTagTextObject = 2100;   // i32 x, y of the first baseline, i32 rotation (0.1 degree)
 const uint32 kTagTextLine = 2200;     // one line of a text object; its level holds its texts

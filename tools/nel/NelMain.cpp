@@ -4,14 +4,12 @@
 
 #include "NelBuild.h"
 #include "NelDump.h"
+#include "NelRender.h"
 #include "NelText.h"
-#include "RenderedFile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #ifndef NEL_VERSION
@@ -173,75 +171,16 @@ int Build(const std::string &input, const std::string &output, FILE *in, FILE *o
     return kExitOk;
 }
 
-// A whole number from 1 to INT_MAX, or a number from low to high.
-bool ParseCount(const std::string &text, int *value) {
-    char *end = nullptr;
-    errno = 0;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != 0 || errno != 0 || number < 1 || number > INT_MAX)
-        return false;
-    *value = int(number);
-    return true;
-}
-
-bool ParseDpi(const std::string &text, double *value) {
-    char *end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != 0 || !(number >= render::kMinDpi && number <= render::kMaxDpi))
-        return false;
-    *value = number;
-    return true;
-}
-
 int Render(const std::vector<std::string> &arguments, FILE *out, FILE *err) {
-    std::string input;
-    std::string output;
-    render::RenderOptions options;
-    bool verbose = false;
-    bool pageGiven = false;
-    bool dpiGiven = false;
-    for (size_t i = 1; i < arguments.size(); ++i) {
-        const std::string &argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == "-o" && hasValue && output.empty()) {
-            output = arguments[++i];
-        } else if (argument == "--page" && hasValue) {
-            if (!ParseCount(arguments[++i], &options.page))
-                return Usage(err, "--page takes a page number from 1");
-            pageGiven = true;
-        } else if (argument == "--dpi" && hasValue) {
-            if (!ParseDpi(arguments[++i], &options.dpi))
-                return Usage(err, "--dpi takes a resolution from 1 to 2400");
-            dpiGiven = true;
-        } else if (argument == "-v" || argument == "--verbose") {
-            verbose = true;
-        } else if (argument == "--help" || argument == "-h") {
-            return Print(out, err, kUsage);
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            return Usage(err, "unknown or incomplete option '" + argument + "'");
-        } else if (input.empty()) {
-            input = argument;
-        } else {
-            return Usage(err, "one input file only");
-        }
-    }
-    if (input.empty())
-        return Usage(err, "an input file is needed");
-    if (output.empty() || !host::RenderFormatOf(output, &options.format))
-        return Usage(err, "-o names the output, ending in .pdf, .svg or .png");
-    if (pageGiven && options.format == render::Format::kPdf)
-        return Usage(err, "a PDF holds every page: --page goes with .svg or .png");
-    if (dpiGiven && options.format != render::Format::kPng)
-        return Usage(err, "--dpi goes with a .png output");
-    const host::RenderOutcome outcome = host::RenderToFile(input, output, options, out);
-    for (const std::string &warning : outcome.warnings)
-        std::fprintf(err, "nel: %s: warning: %s\n", input.c_str(), warning.c_str());
-    if (verbose) {
-        for (const std::string &note : outcome.notes)
-            std::fprintf(err, "nel: %s: %s\n", input.c_str(), note.c_str());
-    }
-    if (!outcome.done)
-        return Failed(err, input + ": " + outcome.reason);
+    RenderArguments render;
+    std::string error;
+    if (!ParseRenderArguments(arguments, &render, &error))
+        return Usage(err, error);
+    if (render.help)
+        return Print(out, err, kUsage);
+    std::string reason;
+    if (!RenderFile(render, out, err, &reason))
+        return Failed(err, render.input + ": " + reason);
     return kExitOk;
 }
 

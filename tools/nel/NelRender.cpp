@@ -1,0 +1,105 @@
+// The output's extension chooses the format; --page goes with one-page formats and --dpi with
+// PNG, so an option that would change nothing is refused rather than ignored.
+#include "NelRender.h"
+
+#include "RenderedFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace nel {
+
+namespace {
+
+// A whole number from 1 to INT_MAX.
+bool ParseCount(const std::string &text, int *value) {
+    char *end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || errno != 0 || number < 1 || number > INT_MAX)
+        return false;
+    *value = int(number);
+    return true;
+}
+
+bool ParseDpi(const std::string &text, double *value) {
+    char *end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != 0 || !(number >= render::kMinDpi && number <= render::kMaxDpi))
+        return false;
+    *value = number;
+    return true;
+}
+
+} // namespace
+
+bool ParseRenderArguments(const std::vector<std::string> &arguments, RenderArguments *render,
+                          std::string *error) {
+    bool pageGiven = false;
+    bool dpiGiven = false;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string &argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == "-o" && hasValue && render->output.empty()) {
+            render->output = arguments[++i];
+        } else if (argument == "--page" && hasValue) {
+            pageGiven = true;
+            if (!ParseCount(arguments[++i], &render->options.page)) {
+                *error = "--page takes a page number from 1";
+                return false;
+            }
+        } else if (argument == "--dpi" && hasValue) {
+            dpiGiven = true;
+            if (!ParseDpi(arguments[++i], &render->options.dpi)) {
+                *error = "--dpi takes a resolution from 1 to 2400";
+                return false;
+            }
+        } else if (argument == "-v" || argument == "--verbose") {
+            render->verbose = true;
+        } else if (argument == "--help" || argument == "-h") {
+            render->help = true;
+            return true;
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            *error = "unknown or incomplete option '" + argument + "'";
+            return false;
+        } else if (render->input.empty()) {
+            render->input = argument;
+        } else {
+            *error = "one input file only";
+            return false;
+        }
+    }
+    if (render->input.empty()) {
+        *error = "an input file is needed";
+        return false;
+    }
+    if (render->output.empty() || !host::RenderFormatOf(render->output, &render->options.format)) {
+        *error = "-o names the output, ending in .pdf, .svg or .png";
+        return false;
+    }
+    if (pageGiven && render->options.format == render::Format::kPdf) {
+        *error = "a PDF holds every page: --page goes with .svg or .png";
+        return false;
+    }
+    if (dpiGiven && render->options.format != render::Format::kPng) {
+        *error = "--dpi goes with a .png output";
+        return false;
+    }
+    return true;
+}
+
+bool RenderFile(const RenderArguments &render, FILE *out, FILE *err, std::string *reason) {
+    const host::RenderOutcome outcome =
+        host::RenderToFile(render.input, render.output, render.options, out);
+    for (const std::string &warning : outcome.warnings)
+        std::fprintf(err, "nel: %s: warning: %s\n", render.input.c_str(), warning.c_str());
+    if (render.verbose) {
+        for (const std::string &note : outcome.notes)
+            std::fprintf(err, "nel: %s: %s\n", render.input.c_str(), note.c_str());
+    }
+    *reason = outcome.reason;
+    return outcome.done;
+}
+
+} // namespace nel
