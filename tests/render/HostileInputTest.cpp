@@ -72,6 +72,18 @@ down
   down
     67 wtext "x" hex 00
   up
+  4040 i32 -2147483648 -2147483648 2147483647 2147483647
+  down
+    67 wtext "whole range" file "picture.jpg"
+  up
+  4040 i32 100000 100000 2147483647 100001
+  down
+    67 wtext "a sliver" file "picture.jpg"
+  up
+  4040 i32 100000 100000 100000 100000
+  down
+    67 wtext "no area" file "picture.jpg"
+  up
   2100 i32 2147483647 -2147483648 i32 -2147483648
   down
     2200
@@ -148,6 +160,7 @@ class HostileInputTest : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileInputTest, EndsWithAClearMessage) {
     const HostileCase &hostile = GetParam();
     Scratch scratch;
+    scratch.Write("picture.jpg", JpegOfTwoHalves(8, 8, {255, 0, 0}, {0, 0, 255}));
     const std::string path = scratch.Build(kHeader + std::string(hostile.records) + "eof\n");
     const Rendering rendering = RenderAs(path, hostile.format, 1, hostile.dpi);
     EXPECT_EQ(rendering.done, hostile.drawn) << rendering.error;
