@@ -48,7 +48,7 @@ Box PointBox(int32 x0, int32 y0, int32 x1, int32 y1) {
             Points(std::max(y0, y1))};
 }
 
-// count i32 fields at the record's cursor; the caller has checked the body holds them.
+// Reads count i32 fields at the record's cursor; the caller has checked the body holds them.
 void FetchInt32s(CNeltFileRecord *record, int32 *values, int count) {
     for (int i = 0; i < count; ++i)
         record->FetchInt32(&values[i]);
