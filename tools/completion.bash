@@ -36,11 +36,17 @@ _sleevio_import() {
         COMPREPLY=($(compgen -W "1252 65001 932 936 949 950 1250 1251" -- "$cur"))
         return
         ;;
+    --pdf | --svg | --png)
+        # The drawing's file is optional: offer files of the format and the projects.
+        COMPREPLY=($(compgen -f -X "!*.${prev#--}" -- "$cur")
+            $(compgen -f -X '!*.@(toc|cue|CUE)' -- "$cur") $(compgen -d -- "$cur"))
+        return
+        ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "-o --output -d --directory -t --template --list-templates
-            --codepage --cover --write-project --check --module --registered --list-filters
-            --register --unregister -v --verbose -h --help --version" -- "$cur"))
+            --codepage --cover --write-project --pdf --svg --png --check --module --registered
+            --list-filters --register --unregister -v --verbose -h --help --version" -- "$cur"))
         return
     fi
     COMPREPLY=($(compgen -f -X '!*.@(toc|cue|CUE)' -- "$cur") $(compgen -d -- "$cur"))
@@ -51,7 +57,7 @@ _nel() {
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
     if [[ $COMP_CWORD -eq 1 ]]; then
-        COMPREPLY=($(compgen -W "dump build --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "dump build render --help --version" -- "$cur"))
         return
     fi
     if [[ $prev == -o ]]; then
@@ -61,11 +67,12 @@ _nel() {
     if [[ $cur == -* ]]; then
         local options="-o --help"
         [[ ${COMP_WORDS[1]} == dump ]] && options="--json $options"
+        [[ ${COMP_WORDS[1]} == render ]] && options="--page --dpi -v $options"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi
     case ${COMP_WORDS[1]} in
-    dump) COMPREPLY=($(compgen -f -X '!*.nel' -- "$cur") $(compgen -d -- "$cur")) ;;
+    dump | render) COMPREPLY=($(compgen -f -X '!*.nel' -- "$cur") $(compgen -d -- "$cur")) ;;
     build) COMPREPLY=($(compgen -f -X '!*.txt' -- "$cur") $(compgen -d -- "$cur")) ;;
     esac
 }
