@@ -3,6 +3,8 @@
 // leave the paper undrawn.
 #include "render/Canvas.h"
 
+#include "support/XmlText.h"
+
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
@@ -19,29 +21,6 @@ const double kPointsPerInch = 72;
 
 // Bytes of an SVG held back, enough to hold its closing tag.
 const size_t kSvgTailSize = 64;
-
-std::string XmlEscaped(const std::string &text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
 
 std::string Number(double value) {
     char text[32];

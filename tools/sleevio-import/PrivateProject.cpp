@@ -5,6 +5,7 @@
 #include "HostSystem.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/XmlText.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -25,29 +26,6 @@ bool WriteWhole(const std::string &path, const std::string &bytes, std::string *
         return false;
     }
     return true;
-}
-
-std::string XmlEscaped(const std::string &text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
 }
 
 } // namespace
