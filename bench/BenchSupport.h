@@ -4,7 +4,7 @@
 #pragma once
 
 #include "NelText.h"
-#include "filter/ContentTags.h"
+#include "record/DesignTags.h"
 #include "platform/com.h"
 #include "platform/types.h"
 

@@ -6,7 +6,7 @@
 
 #include "record/NeltFileRecord.h"
 #include "record/RecordTags.h"
-#include "render/DesignTags.h"
+#include "record/DesignTags.h"
 #include "render/JpegPicture.h"
 
 #include <algorithm>

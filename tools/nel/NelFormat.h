@@ -1,9 +1,9 @@
 // Pieces of the nel text form shared by the parser and the dump: the names of the tags the
 // engine interprets, hex, and the escapes of 8-bit, UTF-16 and JSON strings. The tags
-// themselves are the engine's (record/RecordTags.h) and the filter's (filter/ContentTags.h).
+// themselves are the engine's (record/RecordTags.h) and the design records (record/DesignTags.h).
 #pragma once
 
-#include "filter/ContentTags.h"
+#include "record/DesignTags.h"
 #include "platform/types.h"
 #include "record/RecordTags.h"
 
