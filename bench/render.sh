@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(realpath "$(dirname "$0")/..")
 build=$(realpath "${1:-$root/build/posix}")
 runs=${2:-20}
-nel=$build/tools/nel/nel
+nel=$build/nel
 [ -x "$nel" ] && [ -x "$build/sleevio-import" ] ||
     { echo "no nel or sleevio-import in $build (build the posix preset first)" >&2; exit 1; }
 work=$(mktemp -d)

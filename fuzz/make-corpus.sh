@@ -6,7 +6,7 @@
 set -euo pipefail
 build=$(realpath "${1:-$(dirname "$0")/../build/posix}")
 cd "$(dirname "$0")"
-nel=$build/tools/nel/nel
+nel=$build/nel
 [ -x "$nel" ] || { echo "no nel tool in $build (build the target nel first)" >&2; exit 1; }
 
 for source in seeds/*/*.nel.txt; do

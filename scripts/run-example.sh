@@ -19,7 +19,7 @@ echo "== importing $project"
 SLEEVIO_CODEPAGE=1252 "$build/sleevio-import" --verbose "$project" -o "$document" --pdf
 
 echo "== what came out: the texts and pictures of $document (nel dump, shortened)"
-"$build/tools/nel/nel" dump "$document" |
+"$build/nel" dump "$document" |
     grep -E ' (2201|67) ' |
     sed -E 's/^(.* wtext "[^"]*") hex (([0-9a-f]+ ){3}[0-9a-f]+).*/\1 hex \2 .../'
 
@@ -31,9 +31,9 @@ while IFS= read -r line; do
     body=${body%%\"*}
     [[ $body == *"$cover_hex" ]] || { echo "a cover picture differs from the example's" >&2; exit 1; }
     pictures=$((pictures + 1))
-done < <("$build/tools/nel/nel" dump --json "$document" | grep '"name":"#JPG_COVER1.JPG"')
+done < <("$build/nel" dump --json "$document" | grep '"name":"#JPG_COVER1.JPG"')
 echo "== $pictures cover pictures, each the $(stat -c %s examples/album/cover.jpg) bytes of examples/album/cover.jpg"
-echo "== the whole document: $build/tools/nel/nel dump $document"
+echo "== the whole document: $build/nel dump $document"
 echo "== printable at true size: ${document%.nel}.pdf"
 echo "== the second example (companion file, DVD template):"
 echo "   SLEEVIO_CODEPAGE=1252 $build/sleevio-import $build/examples/summer-party/summer-party.toc"

@@ -131,7 +131,7 @@ echo "== the filter through COM"
 work=$win/wine-tests
 rm -rf "$work"
 mkdir -p "$work"
-nel=$posix/tools/nel/nel
+nel=$posix/nel
 template_ok=true
 if [ -x "$nel" ] && "$nel" build "$root/tests/win32/fixtures/template.nel.txt" -o "$work/template.nel"; then
     pass "template built by the POSIX nel tool"

@@ -15,13 +15,6 @@ namespace render {
 // Cairo's image surfaces hold at most this many pixels a side (fixed by Cairo).
 const int kMaxImageSide = 32767;
 
-// Where the output's bytes go.
-class OutputSink {
-public:
-    virtual ~OutputSink() = default;
-    virtual bool Write(const unsigned char *data, size_t size) = 0;
-};
-
 struct Box {
     double x0, y0, x1, y1;
 };

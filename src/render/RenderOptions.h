@@ -2,6 +2,7 @@
 // person who asked for it: warnings about the document and, for -v, notes on what was done.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ struct RenderOptions {
     int page = 1;
     // Pixels per inch of a PNG; PDF and SVG are drawn in points.
     double dpi = kDefaultDpi;
+};
+
+// Where the output's bytes go.
+class OutputSink {
+public:
+    virtual ~OutputSink() = default;
+    virtual bool Write(const unsigned char *data, size_t size) = 0;
 };
 
 struct RenderReport {

@@ -4,7 +4,6 @@
 // needs: memory follows the largest picture, not the document.
 #pragma once
 
-#include "render/Canvas.h"
 #include "render/RenderOptions.h"
 
 #include <string>

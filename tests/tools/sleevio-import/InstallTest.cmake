@@ -8,7 +8,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed (${result})")
 endif()
-foreach(file bin/sleevio-import bin/nel lib/sleevio/SleevioFilter.so
+foreach(file bin/sleevio-import bin/nel lib/sleevio/SleevioFilter.so lib/sleevio/SleevioRender.so
         share/man/man1/sleevio-import.1 share/man/man1/nel.1 share/man/man5/sleevio.5
         share/bash-completion/completions/sleevio-import share/bash-completion/completions/nel
         "lib/sleevio/Templates/ENG/CD Jewelbox Cover+Inlay+Label (A4).nel"

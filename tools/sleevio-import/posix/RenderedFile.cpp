@@ -1,9 +1,14 @@
 // The renderer writes through a stream over the output's temporary file; the file is moved to
-// its destination only when the whole rendering is written.
+// its destination only when the whole rendering is written. The renderer is a module loaded on
+// the first rendering (render/RenderEntry.h) and kept until the process ends.
 #include "RenderedFile.h"
 
+#include "HostSystem.h"
 #include "OutputFile.h"
-#include "render/Renderer.h"
+#include "render/RenderEntry.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -48,18 +53,40 @@ private:
     std::vector<unsigned char> m_buffer;
 };
 
+// The renderer's entry point, or null with the loader's reason.
+render::RenderEntry LoadRenderer(std::string *reason) {
+    static render::RenderEntry entry = nullptr;
+    if (entry != nullptr)
+        return entry;
+    // The module sits beside the tools; a test program finds it through its run path.
+    const std::string beside = ProgramDirectory() + render::kModuleName;
+    void *module = dlopen(access(beside.c_str(), F_OK) == 0 ? beside.c_str() : render::kModuleName,
+                          RTLD_NOW | RTLD_LOCAL);
+    if (module != nullptr)
+        entry = reinterpret_cast<render::RenderEntry>(dlsym(module, render::kEntryName));
+    if (entry == nullptr) {
+        const char *why = dlerror();
+        *reason = std::string("the renderer ") + render::kModuleName +
+                  " cannot be loaded: " + (why != nullptr ? why : "it has no entry point");
+    }
+    return entry;
+}
+
 } // namespace
 
 RenderOutcome RenderToFile(const std::string &document, const std::string &output,
                            const render::RenderOptions &options, FILE *standardOutput) {
     RenderOutcome outcome;
+    const render::RenderEntry renderDocument = LoadRenderer(&outcome.reason);
+    if (renderDocument == nullptr)
+        return outcome;
     OutputFile file(output, standardOutput);
     IStream *stream = nullptr;
     if (!file.Open(&stream, &outcome.reason))
         return outcome;
     StreamSink sink(stream);
     render::RenderReport report;
-    const bool drawn = render::RenderDocument(document, options, &sink, &report, &outcome.reason);
+    const bool drawn = renderDocument(document, options, &sink, &report, &outcome.reason);
     const bool flushed = sink.Flush();
     stream->Release();
     outcome.warnings = report.warnings;
