@@ -55,10 +55,9 @@ void BM_ProjectReaderOnALargeToc(benchmark::State &state) {
     const platform::BstrHolder firstKey(SysAllocString(platform::AsOle(u"#1")));
     CFilter filter(nullptr);
     for (auto _ : state) {
-        LONG score = 0;
-        filter.HowCompatible(toc.name.Get(), &score);
+        const BOOL read = filter.ReadProject(toc.name.Get());
         const StringList *numbers = filter.Tracks().Lookup(firstKey.Get());
-        if (score == 0 || numbers == nullptr || numbers->Count() != tracks) {
+        if (!read || numbers == nullptr || numbers->Count() != tracks) {
             state.SkipWithError("the project did not read whole");
             break;
         }

@@ -46,7 +46,8 @@ _sleevio_import() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "-o --output -d --directory -t --template --list-templates
             --codepage --cover --write-project --pdf --svg --png --check --module --registered
-            --list-filters --register --unregister -v --verbose -h --help --version" -- "$cur"))
+            --list-filters --register --unregister -v --verbose -h --help --version --any-cover
+            --max-project --max-record --max-output --max-ratio" -- "$cur"))
         return
     fi
     COMPREPLY=($(compgen -f -X '!*.@(toc|cue|CUE)' -- "$cur") $(compgen -d -- "$cur"))
@@ -65,7 +66,7 @@ _nel() {
         return
     fi
     if [[ $cur == -* ]]; then
-        local options="-o --help"
+        local options="-o --max-input --help"
         [[ ${COMP_WORDS[1]} == dump ]] && options="--json $options"
         [[ ${COMP_WORDS[1]} == render ]] && options="--page --dpi -v $options"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -71,7 +71,10 @@ HRESULT CFilter::HowCompatible(BSTR bsImportName, LONG *pScore) {
     if (pScore == nullptr)
         return E_POINTER;
     *pScore = 0;
-    if (ReadProject(bsImportName))
+    // The project reader succeeds exactly when the name parses, whatever the file holds: the
+    // score rests on the name, and the project is read once per import, by DoImport, not a
+    // second time for the question.
+    if (NamesProject(bsImportName))
         *pScore = kCompatibleScore;
     return S_OK;
 }

@@ -47,6 +47,8 @@ public:
     // not exist); the tables and the template path are then read afresh. False, with nothing
     // changed, for any other name.
     BOOL ReadProject(BSTR path);
+    // True when ReadProject succeeds for path, found from the name alone, without reading.
+    static BOOL NamesProject(BSTR path);
     // ReadProject, then the caption entries when it returned true.
     BOOL ReadProjectWithCaptions(BSTR path);
     // The template path named by the companion file at xmlPath when the file has the

@@ -126,6 +126,11 @@ bool DefaultTemplatePathOf(const std::string &module, std::string *path) {
     }
 }
 
+BOOL CFilter::NamesProject(BSTR path) {
+    ProjectPaths paths;
+    return ParseProjectName(path, &paths);
+}
+
 BOOL CFilter::ReadProject(BSTR path) {
     ProjectPaths paths;
     if (!ParseProjectName(path, &paths))

@@ -106,4 +106,8 @@ private:
 // redirection. Keys opened before keep what they refer to.
 int32 RegistryOverrideClassesRoot(const RegistryKey *key);
 
+// Where the keys of root are kept, for messages: the hive file on POSIX, the root key's name
+// on Windows.
+std::string RegistryRootLocation(RegistryRoot root);
+
 } // namespace platform

@@ -15,6 +15,7 @@
 #include "support/ErrorState.h"
 
 #include <new>
+#include <unordered_set>
 
 namespace {
 
@@ -123,6 +124,9 @@ BOOL CNeltFile::ReadNextRecord() {
         return FALSE;
     }
     if (!ReadRecordHeader())
+        return FALSE;
+    if (m_pObserver != nullptr &&
+        !m_pObserver->HeaderRead(m_nCurrentTag, m_nCurrentSize, m_nSequenceCount))
         return FALSE;
     CNeltFileRecordHandler *handler = FindHandler(m_nCurrentTag);
     if (handler == nullptr)
@@ -282,30 +286,42 @@ CNeltFileRecordHandler *CNeltFile::FindHandlerInList(uint32 tag) const {
     return nullptr;
 }
 
-BOOL CNeltFile::AddAtomicTag(AtomicTagListItem *item) {
+namespace {
+
+// Hands item to the list (created first if needed) unless its tag is listed already: what a
+// tag list answers does not change when a tag repeats, and a list that repeats one tag
+// millions of times must not cost an item each.
+template <class TagList, class TagItem>
+BOOL AddDistinctTag(std::unique_ptr<TagList> *list, std::unordered_set<uint32> *listed,
+                    TagItem *item) {
     if (item == nullptr)
         return FALSE;
-    if (!m_pAtomicTags)
-        m_pAtomicTags.reset(new (std::nothrow) AtomicTagList);
-    if (!m_pAtomicTags) {
-        delete item;
-        return FALSE;
+    if (!*list)
+        list->reset(new (std::nothrow) TagList);
+    const uint32 tag = item->Tag();
+    bool added = false;
+    try {
+        added = *list && listed->insert(tag).second;
+    } catch (const std::bad_alloc &) {
+        added = false;
     }
-    m_pAtomicTags->PushBack(item);
+    if (!added) {
+        delete item;
+        // A repeat is stored already; anything else is a failure.
+        return *list && listed->count(tag) != 0;
+    }
+    (*list)->PushBack(item);
     return TRUE;
 }
 
+} // namespace
+
+BOOL CNeltFile::AddAtomicTag(AtomicTagListItem *item) {
+    return AddDistinctTag(&m_pAtomicTags, &m_atomicTagsListed, item);
+}
+
 BOOL CNeltFile::AddEssentialTag(EssentialTagListItem *item) {
-    if (item == nullptr)
-        return FALSE;
-    if (!m_pEssentialTags)
-        m_pEssentialTags.reset(new (std::nothrow) EssentialTagList);
-    if (!m_pEssentialTags) {
-        delete item;
-        return FALSE;
-    }
-    m_pEssentialTags->PushBack(item);
-    return TRUE;
+    return AddDistinctTag(&m_pEssentialTags, &m_essentialTagsListed, item);
 }
 
 BOOL CNeltFile::ReadRecordHeader() {

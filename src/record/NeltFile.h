@@ -8,6 +8,7 @@
 #include "record/RecordCallback.h"
 
 #include <memory>
+#include <unordered_set>
 
 class VkFile;
 class List;
@@ -34,6 +35,11 @@ public:
     // A streamed record after its handler has read what it needs; result is the handler's.
     virtual void StreamedRecordHandled(uint32 tag, uint32 size, int32 sequenceNumber,
                                        BOOL result) = 0;
+    // A record header read, before anything is done with its body: false makes the read of
+    // the record fail, so a reader can refuse a size before the body is read.
+    virtual BOOL HeaderRead(uint32 /*tag*/, uint32 /*size*/, int32 /*sequenceNumber*/) {
+        return TRUE;
+    }
 };
 
 class CNeltFile final : public CNeltFileServices {
@@ -83,8 +89,9 @@ public:
     void BuildTagMap();
     CNeltFileRecordHandler *LookupTagMap(uint32 tag) const;
     CNeltFileRecordHandler *FindHandlerInList(uint32 tag) const;
-    // Take ownership of the item, creating the list first if needed; false (the item deleted)
-    // when the list cannot be created or item is null.
+    // Take ownership of the item, creating the list first if needed; an item whose tag is
+    // listed already is deleted. False (the item deleted) when the list cannot be created or
+    // item is null.
     BOOL AddAtomicTag(AtomicTagListItem *item) override;
     BOOL AddEssentialTag(EssentialTagListItem *item) override;
     const AtomicTagList *AtomicTags() const { return m_pAtomicTags.get(); }
@@ -125,6 +132,9 @@ private:
     std::unique_ptr<CNeltFileMapTagToHandler> m_pTagMap;
     std::unique_ptr<AtomicTagList> m_pAtomicTags;
     std::unique_ptr<EssentialTagList> m_pEssentialTags;
+    // The tags in each list, so that a repeated tag is found without walking the list.
+    std::unordered_set<uint32> m_atomicTagsListed;
+    std::unordered_set<uint32> m_essentialTagsListed;
     uint32 m_nCompressionStartWord;
     CNeltFileObserver *m_pObserver; // not owned
 };

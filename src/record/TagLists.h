@@ -1,6 +1,6 @@
 // The tags a document declares atomic or essential, as the reader collects them from the tag
-// list records: one list item per declared tag, in file order. Nothing in reading consults
-// them; the reader keeps them for as long as it lives.
+// list records: one list item per distinct declared tag, in the order of first declaration.
+// Nothing in reading consults them; the reader keeps them for as long as it lives.
 #pragma once
 
 #include "platform/types.h"

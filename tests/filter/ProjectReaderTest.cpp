@@ -310,6 +310,17 @@ TEST(ProjectReader, HowCompatibleScoresByTheExactExtension) {
     filter->Release();
 }
 
+TEST(ProjectReader, HowCompatibleAnswersFromTheNameWithoutReadingTheProject) {
+    importtest::ScratchDirectory directory;
+    const std::string project = directory.Write("album.toc", "TITLE \"Night Songs\"\n");
+    CFilter filter(nullptr);
+    platform::BstrHolder name = MakeBstr(Wide(project));
+    LONG score = -1;
+    EXPECT_EQ(S_OK, filter.HowCompatible(name.Get(), &score));
+    EXPECT_EQ(10, score);
+    EXPECT_EQ(0, filter.TextKeys().Count());
+}
+
 TEST(ProjectReader, NameOutsideTheCodePageIsAProjectWithNoFile) {
     CodePage western(1252);
     importtest::ScratchDirectory directory;

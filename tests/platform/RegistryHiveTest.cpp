@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +164,15 @@ TEST_F(Registry, MalformedHivesAreRefusedAndLeftAsTheyAre) {
         EXPECT_EQ(key.Create(Classes(), "New"), ERROR_BADDB) << text;
         EXPECT_EQ(TempHives::ReadText(m_hives.MachineHive()), text);
     }
+}
+
+TEST_F(Registry, AHiveThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    // A FIFO would block an ordinary open until a writer came.
+    std::filesystem::create_directories(std::filesystem::path(m_hives.MachineHive()).parent_path());
+    ASSERT_EQ(mkfifo(m_hives.MachineHive().c_str(), 0600), 0);
+    RegistryKey key;
+    EXPECT_EQ(key.Open(RegistryKey::Root(RegistryRoot::LocalMachine), ""), ERROR_BADDB);
+    EXPECT_EQ(key.Create(Classes(), "New"), ERROR_BADDB);
 }
 
 TEST_F(Registry, DeletingAKeyWithSubkeysNeedsTheTreeDeletion) {

@@ -255,6 +255,15 @@ TEST(RecordFileReader, CollectsTagListsInFileOrder) {
     EXPECT_TRUE(reader.collector.seen.empty());
 }
 
+TEST(RecordFileReader, KeepsARepeatedTagOnce) {
+    DocumentReader reader(std::string(kHeader) + "atomic u32 7 1 7 7\natomic u32 1 2 7\n" +
+                          "essential u32 3 3\neof\n");
+    ASSERT_TRUE(reader.Open());
+    ASSERT_TRUE(reader.ReadAll());
+    EXPECT_EQ(TagsOf(reader.reader.AtomicTags()), (std::vector<uint32>{7, 1, 2}));
+    EXPECT_EQ(reader.reader.EssentialTags()->Front()->Next(), nullptr);
+}
+
 TEST(RecordFileReader, AnEmptyTagListCreatesNoList) {
     DocumentReader reader(std::string(kHeader) + "atomic\neof\n");
     ASSERT_TRUE(reader.Open());

@@ -11,34 +11,6 @@ using namespace neltest;
 
 namespace {
 
-std::string Contents(FILE *file) {
-    std::string text;
-    std::rewind(file);
-    for (int c; (c = std::fgetc(file)) != EOF;)
-        text += char(c);
-    return text;
-}
-
-// Runs nel with the arguments, standard input holding input.
-struct NelRun {
-    NelRun(std::vector<std::string> arguments, const std::string &input = "") {
-        FILE *in = std::tmpfile();
-        FILE *out = std::tmpfile();
-        FILE *err = std::tmpfile();
-        std::fwrite(input.data(), 1, input.size(), in);
-        std::rewind(in);
-        status = nel::NelMain(arguments, in, out, err);
-        output = Contents(out);
-        errors = Contents(err);
-        std::fclose(in);
-        std::fclose(out);
-        std::fclose(err);
-    }
-    int status = -1;
-    std::string output;
-    std::string errors;
-};
-
 TEST(NelCommand, AnswersBadUsageWithStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -98,11 +70,16 @@ TEST(NelCommand, FailsWithStatusOneNamingTheProblem) {
     } cases[] = {
         {{"build", "-", "-o", "-"}, "eof\n5 hex 1\n", "nel: <stdin>:2: hex '1' has an odd"},
         {{"dump", "-"}, "NELT", "nel: <stdin>: not a native document"},
-        {{"dump", "/nonexistent/a.nel"}, "", "nel: /nonexistent/a.nel: cannot open the file"},
-        {{"build", "/nonexistent/a.nel.txt"}, "", "nel: cannot open '/nonexistent/a.nel.txt'"},
+        {{"dump", "/nonexistent/a.nel"},
+         "",
+         "nel: /nonexistent/a.nel: cannot be read: No such file or directory"},
+        {{"build", "/nonexistent/a.nel.txt"},
+         "",
+         "nel: /nonexistent/a.nel.txt: cannot be read: No such file or directory"},
         {{"build", "-", "-o", "/nonexistent/a.nel"},
          "eof\n",
-         "nel: cannot create '/nonexistent/a.nel'"},
+         // The system's reason follows, in its own words on each system.
+         "nel: /nonexistent/a.nel: cannot be written: "},
     };
     for (const auto &c : cases) {
         NelRun run(c.arguments, c.input);
@@ -117,6 +94,54 @@ TEST(NelCommand, ShowsWhatWasReadBeforeADocumentFails) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "@1     4000 size 0\n");
     EXPECT_NE(run.errors.find("reading stopped after record 1"), std::string::npos) << run.errors;
+}
+
+TEST(NelCommand, RefusesInputsPastTheLimitAndEscapesControlBytes) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+        const char *error;
+    } cases[] = {
+        {{"dump", "--max-input", "1K", "-"},
+         std::string(2000, 'x'),
+         "nel: <stdin>: larger than the input limit of 1024 bytes (--max-input BYTES raises "
+         "it)\n"},
+        {{"build", "-", "--max-input", "10", "-o", "-"},
+         "eof\neof\neof\n",
+         "nel: <stdin>: larger than the input limit of 10 bytes (--max-input BYTES raises it)\n"},
+        {{"build", "-", "-o", "-"},
+         "5 chars \"\x1b]0;title\x07\" bogus\n",
+         "nel: <stdin>:1: unknown field type 'bogus'\n"},
+        {{"build", "-", "-o", "-"},
+         "5 \x1b[2J\n",
+         "nel: <stdin>:1: unknown field type '\\x1b[2J'\n"},
+    };
+    for (const auto &c : cases) {
+        NelRun run(c.arguments, c.input);
+        EXPECT_EQ(run.status, 1) << c.error;
+        EXPECT_EQ(run.errors, c.error);
+        EXPECT_EQ(run.output, "");
+    }
+}
+
+TEST(NelCommand, DumpsDeepDocumentsWithABoundedIndentThatBuildsBack) {
+    const int depth = nel::kDeepestIndent + 8;
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "down\n";
+    text += "4000 u8 1\n";
+    for (int i = 0; i < depth; ++i)
+        text += "up\n";
+    const Bytes bytes = BuildOrFail(text + "eof\n");
+    const std::string dump = DumpOrFail(bytes);
+    const std::string deepest = "@" + std::to_string(depth + 1);
+    const size_t line = dump.find("\n" + deepest + " ");
+    ASSERT_NE(line, std::string::npos) << dump;
+    const std::string expected = deepest + std::string(7 - deepest.size(), ' ') +
+                                 std::string(2 * nel::kDeepestIndent, ' ') +
+                                 "4000 size 1 hex 01  # depth " + std::to_string(depth) + "\n";
+    EXPECT_EQ(dump.substr(line + 1, expected.size()), expected);
+    EXPECT_EQ(BuildOrFail(dump), bytes);
 }
 
 } // namespace

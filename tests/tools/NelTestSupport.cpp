@@ -1,6 +1,7 @@
 // Helpers of the nel tests.
 #include "NelTestSupport.h"
 
+#include "NelMain.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,10 @@ bool Dump(const Bytes &bytes, bool json, std::string *out, std::string *error) {
     TempFile file(std::string(bytes.begin(), bytes.end()));
     nel::DumpOptions options;
     options.json = json;
-    return nel::DumpFile(file.Path(), options, out, error);
+    nel::StringSink sink;
+    const bool dumped = nel::DumpFile(file.Path(), options, &sink, error);
+    *out = sink.Text();
+    return dumped;
 }
 
 std::string DumpOrFail(const Bytes &bytes, bool json) {
@@ -34,6 +38,32 @@ std::string DumpOrFail(const Bytes &bytes, bool json) {
     std::string error;
     EXPECT_TRUE(Dump(bytes, json, &out, &error)) << error;
     return out;
+}
+
+namespace {
+
+std::string Contents(FILE *file) {
+    std::string text;
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        text += char(c);
+    return text;
+}
+
+} // namespace
+
+NelRun::NelRun(const std::vector<std::string> &arguments, const std::string &input) {
+    FILE *in = std::tmpfile();
+    FILE *out = std::tmpfile();
+    FILE *err = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    status = nel::NelMain(arguments, in, out, err);
+    output = Contents(out);
+    errors = Contents(err);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
 }
 
 std::string FixturePath(const std::string &name) {

@@ -21,6 +21,14 @@ Bytes BuildOrFail(const std::string &text);
 bool Dump(const Bytes &bytes, bool json, std::string *out, std::string *error);
 std::string DumpOrFail(const Bytes &bytes, bool json = false);
 
+// Runs nel with the arguments in this process, standard input holding input.
+struct NelRun {
+    NelRun(const std::vector<std::string> &arguments, const std::string &input = "");
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
 std::string FixturePath(const std::string &name);
 std::string ReadText(const std::string &path);
 

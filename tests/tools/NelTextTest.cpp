@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 using namespace neltest;
 
@@ -80,8 +81,9 @@ TEST(NelText, FramesRecordsBlocksAndSections) {
 }
 
 TEST(NelText, NamesTheLineAndTheMistake) {
+    using namespace std::string_literals;
     const struct {
-        const char *text;
+        std::string text;
         const char *error;
     } cases[] = {
         {"eof\n5 bogus 1", "test:2: unknown field type 'bogus'"},
@@ -117,6 +119,9 @@ TEST(NelText, NamesTheLineAndTheMistake) {
         {"eof\nsignature", "test:2: 'signature' must come before every record"},
         {"5 size", "test:1: 'size' is followed by a size from 0 to 4294967295"},
         {"\"eof\"", "test:1: a line starts with a tag"},
+        {"eof\0 x"s, "test:1: a zero byte outside a string"},
+        {"\0"s, "test:1: a zero byte outside a string"},
+        {"5 u8 1\0\n"s, "test:1: a zero byte outside a string"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

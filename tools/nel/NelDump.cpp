@@ -12,6 +12,7 @@
 #include "record/StandardDefaultRecordHandler.h"
 #include "support/ErrorState.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -40,8 +41,8 @@ private:
 
 class Dumper : public CNeltFileObserver {
 public:
-    Dumper(const DumpOptions &options, std::string *out)
-        : m_options(options), m_pOut(out), m_handler(this) {}
+    Dumper(const DumpOptions &options, DumpSink *sink)
+        : m_options(options), m_pSink(sink), m_pOut(&m_sPending), m_handler(this) {}
 
     bool Run(IStream *stream, std::string *error);
 
@@ -55,12 +56,20 @@ private:
     void Emit(const CNeltFileRecord &record);
     // The start of a line: the record number column and the indentation.
     void BeginLine(int32 sequenceNumber, int depth);
+    // Ends a line of the given depth: deep lines say their depth, which the indent no longer
+    // shows.
+    void EndLine(int depth);
+    // Hands the text gathered so far to the sink once there is enough of it (or all of it
+    // when final); false when the sink refused it.
+    bool Flush(bool final);
     void BeginJson(int32 sequenceNumber, uint32 tag, uint32 size);
     void EndJson() { *m_pOut += "}\n"; }
     void EmitTrailingBytes();
     std::string Describe(int32 countBefore, const std::string &errorBefore);
 
     DumpOptions m_options;
+    DumpSink *m_pSink;
+    std::string m_sPending;
     std::string *m_pOut;
     DumpDefaultHandler m_handler;
     CNeltFile m_reader;
@@ -201,7 +210,22 @@ void Dumper::BeginLine(int32 sequenceNumber, int depth) {
         number.resize(7, ' ');
     else
         number += ' ';
-    *m_pOut += number + std::string(size_t(2 * depth), ' ');
+    *m_pOut += number + std::string(size_t(2 * std::min(depth, kDeepestIndent)), ' ');
+}
+
+void Dumper::EndLine(int depth) {
+    if (depth > kDeepestIndent)
+        *m_pOut += "  # depth " + Number(uint64(depth));
+    *m_pOut += "\n";
+}
+
+bool Dumper::Flush(bool final) {
+    const size_t kFlushSize = 65536;
+    if (m_sPending.empty() || (!final && m_sPending.size() < kFlushSize))
+        return true;
+    const bool written = m_pSink->Write(m_sPending);
+    m_sPending.clear();
+    return written;
 }
 
 void Dumper::BeginJson(int32 sequenceNumber, uint32 tag, uint32 size) {
@@ -229,10 +253,12 @@ void Dumper::Emit(const CNeltFileRecord &record) {
             *m_pOut += ",\"body\":" + JsonHex(body, size);
         EndJson();
     } else {
-        BeginLine(record.SequenceNumber(), m_nLevel + (m_bInBlock ? 1 : 0));
+        const int depth = m_nLevel + (m_bInBlock ? 1 : 0);
+        BeginLine(record.SequenceNumber(), depth);
         const char *name = TagName(tag);
-        *m_pOut += (name != nullptr ? std::string(name) : Number(tag)) + " size " + Number(size) +
-                   fields + "\n";
+        *m_pOut +=
+            (name != nullptr ? std::string(name) : Number(tag)) + " size " + Number(size) + fields;
+        EndLine(depth);
     }
     if (tag == kTagDown)
         ++m_nLevel;
@@ -249,9 +275,11 @@ void Dumper::StreamedRecordHandled(uint32 tag, uint32 size, int32 sequenceNumber
                        (compressed ? "compressed" : "plain") + "\"";
             EndJson();
         } else {
-            BeginLine(sequenceNumber, m_nLevel + (m_bInBlock ? 1 : 0));
-            *m_pOut += "compress" + SizeField(size, 4) + " u32 " + Number(word) +
-                       (compressed ? " {" : "") + "\n";
+            const int depth = m_nLevel + (m_bInBlock ? 1 : 0);
+            BeginLine(sequenceNumber, depth);
+            *m_pOut +=
+                "compress" + SizeField(size, 4) + " u32 " + Number(word) + (compressed ? " {" : "");
+            EndLine(depth);
         }
         if (compressed)
             m_bInBlock = true;
@@ -265,13 +293,17 @@ void Dumper::StreamedRecordHandled(uint32 tag, uint32 size, int32 sequenceNumber
         BeginJson(sequenceNumber, tag, size);
         EndJson();
     } else {
-        BeginLine(sequenceNumber, m_nLevel + (m_bInBlock ? 1 : 0));
-        *m_pOut += shown + SizeField(size, 0) + "\n";
+        const int depth = m_nLevel + (m_bInBlock ? 1 : 0);
+        BeginLine(sequenceNumber, depth);
+        *m_pOut += shown + SizeField(size, 0);
+        EndLine(depth);
     }
     if (tag == kTagEndCompression && m_bInBlock) {
         m_bInBlock = false;
-        if (!m_options.json)
-            *m_pOut += std::string(7 + size_t(2 * m_nLevel), ' ') + "}\n";
+        if (!m_options.json) {
+            *m_pOut += std::string(7 + size_t(2 * std::min(m_nLevel, kDeepestIndent)), ' ') + "}";
+            EndLine(m_nLevel);
+        }
     }
 }
 
@@ -284,7 +316,8 @@ void Dumper::EmitPlain(int32 sequenceNumber, uint32 tag, uint32 size, const std:
         EndJson();
     } else {
         BeginLine(sequenceNumber, m_nLevel);
-        *m_pOut += "plain " + QuoteBytes(bytes, text.size()) + "\n";
+        *m_pOut += "plain " + QuoteBytes(bytes, text.size());
+        EndLine(m_nLevel);
     }
 }
 
@@ -361,6 +394,7 @@ bool Dumper::Run(IStream *stream, std::string *error) {
         *error = "not a native document: it does not begin with the signature";
         result = false;
     }
+    bool written = true;
     while (result && !m_reader.IsEndOfFile()) {
         const int32 countBefore = m_reader.SequenceCount();
         const ErrorState &state = TheErrorState();
@@ -370,11 +404,20 @@ bool Dumper::Run(IStream *stream, std::string *error) {
             *error = Describe(countBefore, errorBefore);
             result = false;
         }
+        written = Flush(false);
+        if (!written) {
+            error->clear();
+            result = false;
+        }
     }
     if (result)
         EmitTrailingBytes();
     if (m_bInBlock && !m_options.json)
         *m_pOut += "}  # the document ends inside this compressed block\n";
+    if (written && !Flush(true)) {
+        error->clear();
+        result = false;
+    }
     m_reader.Close();
     m_reader.DetachFile();
     m_pFile->CloseFile();
@@ -384,7 +427,7 @@ bool Dumper::Run(IStream *stream, std::string *error) {
 
 } // namespace
 
-bool DumpFile(const std::string &path, const DumpOptions &options, std::string *out,
+bool DumpFile(const std::string &path, const DumpOptions &options, DumpSink *out,
               std::string *error) {
     // A stream opened for reading only: the file layer decodes compressed sections only on
     // a source that is not open for writing.

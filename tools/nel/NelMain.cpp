@@ -1,16 +1,25 @@
 // Argument handling and file input and output of the nel tool; the work is done by the dump
-// and the build.
+// and the build. Inputs are checked to be regular files before they are opened and read up to
+// a limit; outputs go through the tools' output file, which replaces a file only when it is
+// complete and never writes over an input.
 #include "NelMain.h"
 
+#include "InputFile.h"
+#include "MessageText.h"
 #include "NelBuild.h"
 #include "NelDump.h"
 #include "NelRender.h"
 #include "NelText.h"
+#include "OutputFile.h"
+#include "OutputSystem.h"
+#include "SizeOption.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <new>
 
 #ifndef NEL_VERSION
 #define NEL_VERSION "unknown"
@@ -24,9 +33,13 @@ const int kExitOk = 0;
 const int kExitFailed = 1;
 const int kExitUsage = 2;
 
+// The most bytes nel reads from one input unless --max-input says otherwise: far more than
+// any document or text, and still little enough memory for a text read whole.
+const uint64 kDefaultMaxInput = uint64(1) << 30;
+
 const char kUsage[] =
-    "usage: nel dump [--json] FILE.nel [-o OUT.nel.txt]\n"
-    "       nel build FILE.nel.txt [-o OUT.nel]\n"
+    "usage: nel dump [--json] [--max-input BYTES] FILE.nel [-o OUT.nel.txt]\n"
+    "       nel build [--max-input BYTES] FILE.nel.txt [-o OUT.nel]\n"
     "       nel render FILE.nel -o OUT.pdf|OUT.svg|OUT.png [--page N] [--dpi D] [-v]\n"
     "       nel --help | --version\n"
     "\n"
@@ -37,52 +50,70 @@ const char kUsage[] =
     "render draws the document's design records at true size: a PDF page for each page\n"
     "       record, or one page (--page, from 1) as SVG or as PNG at D dots per inch\n"
     "       (--dpi, default 150); -v names substituted fonts and records not drawn.\n"
-    "\"-\" names standard input or output. The text form is described in nel(1) and\n"
-    "docs/nel-format.md.\n"
-    "Exit status: 0 done, 1 failed, 2 bad usage.\n";
+    "\"-\" names standard input or output. An input larger than --max-input (default 1G;\n"
+    "K, M and G multiply by 1024) is refused. The text form is described in nel(1)\n"
+    "and docs/nel-format.md. Exit status: 0 done, 1 failed, 2 bad usage.\n";
 
-bool ReadAll(const std::string &name, FILE *in, std::vector<uint8> *bytes, std::string *error) {
-    FILE *file = name == "-" ? in : std::fopen(name.c_str(), "rb");
-    if (file == nullptr) {
-        *error = "cannot open '" + name + "': " + std::strerror(errno);
-        return false;
-    }
+struct Options {
+    bool json = false;
+    std::string input;
+    std::string output;
+    uint64 maxInput = kDefaultMaxInput;
+};
+
+std::string InputName(const std::string &input) {
+    return input == "-" ? std::string("<stdin>") : input;
+}
+
+std::string TooLarge(const std::string &input, uint64 limit) {
+    return InputName(input) + ": larger than the input limit of " + std::to_string(limit) +
+           " bytes (--max-input BYTES raises it)";
+}
+
+// Copies from file to the end, at most limit bytes, into bytes or out (one of them).
+bool Copy(FILE *file, const std::string &input, uint64 limit, std::vector<uint8> *bytes, FILE *out,
+          std::string *error) {
     uint8 buffer[65536];
+    uint64 total = 0;
     size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes->insert(bytes->end(), buffer, buffer + count);
-    const bool failed = std::ferror(file) != 0;
-    if (file != in)
-        std::fclose(file);
-    if (failed) {
-        *error = "cannot read '" + name + "'";
+    errno = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        total += count;
+        if (total > limit) {
+            *error = TooLarge(input, limit);
+            return false;
+        }
+        if (bytes != nullptr) {
+            bytes->insert(bytes->end(), buffer, buffer + count);
+        } else if (std::fwrite(buffer, 1, count, out) != count) {
+            *error = "a temporary copy of standard input cannot be written: " +
+                     tools::SystemReason(errno != 0 ? errno : EIO);
+            return false;
+        }
+    }
+    if (std::ferror(file)) {
+        *error =
+            InputName(input) + ": cannot be read: " + tools::SystemReason(errno != 0 ? errno : EIO);
         return false;
     }
     return true;
 }
 
-// Writes the whole output, or nothing: a file that cannot be written completely is removed.
-bool WriteAll(const std::string &name, FILE *out, const void *data, size_t size,
-              std::string *error) {
+bool ReadAll(const std::string &name, FILE *in, uint64 limit, std::vector<uint8> *bytes,
+             std::string *error) {
     if (name == "-") {
-        if (std::fwrite(data, 1, size, out) != size || std::fflush(out) != 0) {
-            *error = "cannot write to standard output";
-            return false;
-        }
-        return true;
+        tools::UseBinaryMode(in);
+        return Copy(in, name, limit, bytes, nullptr, error);
     }
-    FILE *file = std::fopen(name.c_str(), "wb");
+    std::string reason;
+    FILE *file = tools::CheckInputFile(name, &reason) ? std::fopen(name.c_str(), "rb") : nullptr;
     if (file == nullptr) {
-        *error = "cannot create '" + name + "': " + std::strerror(errno);
+        *error = name + ": cannot be read: " + (reason.empty() ? std::strerror(errno) : reason);
         return false;
     }
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    if (std::fclose(file) != 0 || !written) {
-        std::remove(name.c_str());
-        *error = "cannot write '" + name + "'";
-        return false;
-    }
-    return true;
+    const bool read = Copy(file, name, limit, bytes, nullptr, error);
+    std::fclose(file);
+    return read;
 }
 
 std::string DirectoryOf(const std::string &path) {
@@ -103,70 +134,108 @@ int Print(FILE *out, FILE *err, const std::string &text) {
 }
 
 int Usage(FILE *err, const std::string &message) {
-    std::fprintf(err, "nel: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(err, "nel: %s\n%s", tools::Printable(message).c_str(), kUsage);
     return kExitUsage;
 }
 
 int Failed(FILE *err, const std::string &message) {
-    std::fprintf(err, "nel: %s\n", message.c_str());
+    std::fprintf(err, "nel: %s\n", tools::Printable(message).c_str());
     return kExitFailed;
 }
 
 // Standard input is copied to a temporary file first: the engine reads from files.
-bool CopyToTempFile(FILE *in, std::string *path, std::string *error) {
-    std::vector<uint8> bytes;
-    if (!ReadAll("-", in, &bytes, error))
-        return false;
-    // The platform names the temporary file in the ANSI code page; the tool opens it by the
-    // system's name.
-    const std::string directory = platform::TempDirectory();
-    std::string ansiPath;
-    if (directory.empty() || !platform::CreateTempFile(directory, "nel", &ansiPath) ||
-        !platform::SystemFileName(ansiPath.c_str(), path)) {
-        *error = "cannot create a temporary file";
+bool CopyToTemporaryFile(FILE *in, uint64 limit, std::string *path, std::string *error) {
+    std::string reason;
+    FILE *file = tools::CreateTemporary(platform::TempDirectory(), "nel-input", path, &reason);
+    if (file == nullptr) {
+        *error = "a temporary copy of standard input cannot be made: " + reason;
         return false;
     }
-    return WriteAll(*path, nullptr, bytes.data(), bytes.size(), error);
+    tools::UseBinaryMode(in);
+    const bool copied = Copy(in, "-", limit, nullptr, file, error);
+    if (std::fclose(file) != 0 && copied) {
+        *error =
+            "a temporary copy of standard input cannot be written: " + tools::SystemReason(errno);
+        return false;
+    }
+    return copied;
 }
 
-int Dump(const std::string &input, const std::string &output, bool json, FILE *in, FILE *out,
-         FILE *err) {
-    std::string error;
-    std::string path = input;
-    if (input == "-" && !CopyToTempFile(in, &path, &error)) {
-        if (!path.empty() && path != "-")
-            std::remove(path.c_str());
-        return Failed(err, error);
+// The dump's text into the output file; the first failure is kept for the message.
+class OutputSink : public DumpSink {
+public:
+    explicit OutputSink(tools::OutputFile *file) : m_pFile(file) {}
+    bool Write(const std::string &text) override {
+        return m_pFile->Write(text.data(), text.size(), &m_sError);
     }
-    DumpOptions options;
-    options.json = json;
-    std::string text;
-    const bool dumped = DumpFile(path, options, &text, &error);
-    if (input == "-")
-        std::remove(path.c_str());
+    const std::string &Error() const { return m_sError; }
+
+private:
+    tools::OutputFile *m_pFile;
+    std::string m_sError;
+};
+
+// Removes the temporary copy of standard input when the dump is over.
+class InputCopy {
+public:
+    InputCopy() = default;
+    InputCopy(const InputCopy &) = delete;
+    InputCopy &operator=(const InputCopy &) = delete;
+    ~InputCopy() {
+        if (!m_sPath.empty())
+            tools::RemoveTemporary(m_sPath);
+    }
+    std::string m_sPath;
+};
+
+int Dump(const Options &options, FILE *in, FILE *out, FILE *err) {
+    std::string error;
+    InputCopy copy;
+    std::string path = options.input;
+    if (options.input == "-") {
+        if (!CopyToTemporaryFile(in, options.maxInput, &copy.m_sPath, &error))
+            return Failed(err, error);
+        path = copy.m_sPath;
+    } else {
+        std::string reason;
+        if (!tools::CheckInputFile(path, &reason))
+            return Failed(err, path + ": cannot be read: " + reason);
+    }
+    tools::OutputFile output(options.output, out, tools::OutputFile::kDirect);
+    if (!output.Open({options.input}, &error))
+        return Failed(err, error);
+    DumpOptions dumpOptions;
+    dumpOptions.json = options.json;
+    OutputSink sink(&output);
+    const bool dumped = DumpFile(path, dumpOptions, &sink, &error);
+    if (!dumped && error.empty())
+        return Failed(err, sink.Error());
     // What was read before a failure is still shown: it tells where the document goes wrong.
     std::string writeError;
-    if (!WriteAll(output, out, text.data(), text.size(), &writeError))
+    if (!output.Commit(&writeError))
         return Failed(err, writeError);
     if (!dumped)
-        return Failed(err, (input == "-" ? std::string("<stdin>") : input) + ": " + error);
+        return Failed(err, InputName(options.input) + ": " + error);
     return kExitOk;
 }
 
-int Build(const std::string &input, const std::string &output, FILE *in, FILE *out, FILE *err) {
+int Build(const Options &options, FILE *in, FILE *out, FILE *err) {
     std::vector<uint8> text;
     std::string error;
-    if (!ReadAll(input, in, &text, &error))
+    if (!ReadAll(options.input, in, options.maxInput, &text, &error))
         return Failed(err, error);
     Document document;
-    const std::string name = input == "-" ? "<stdin>" : input;
+    const std::string name = InputName(options.input);
     if (!ParseText(std::string(text.begin(), text.end()), name,
-                   input == "-" ? std::string() : DirectoryOf(input), &document, &error))
+                   options.input == "-" ? std::string() : DirectoryOf(options.input), &document,
+                   &error))
         return Failed(err, error);
     std::vector<uint8> bytes;
     if (!BuildDocument(document, &bytes, &error))
         return Failed(err, name + ":" + error);
-    if (!WriteAll(output, out, bytes.data(), bytes.size(), &error))
+    tools::OutputFile output(options.output, out, tools::OutputFile::kDirect);
+    if (!output.Open({options.input}, &error) ||
+        !output.Write(bytes.data(), bytes.size(), &error) || !output.Commit(&error))
         return Failed(err, error);
     return kExitOk;
 }
@@ -184,9 +253,7 @@ int Render(const std::vector<std::string> &arguments, FILE *out, FILE *err) {
     return kExitOk;
 }
 
-} // namespace
-
-int NelMain(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE *err) {
+int Run(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE *err) {
     if (arguments.empty())
         return Usage(err, "a command is needed");
     const std::string &command = arguments[0];
@@ -198,9 +265,7 @@ int NelMain(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE
         return Render(arguments, out, err);
     if (command != "dump" && command != "build")
         return Usage(err, "unknown command '" + command + "'");
-    bool json = false;
-    std::string input;
-    std::string output;
+    Options options;
     bool haveInput = false;
     bool haveOutput = false;
     for (size_t i = 1; i < arguments.size(); ++i) {
@@ -208,16 +273,20 @@ int NelMain(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE
         if (argument == "--help" || argument == "-h") {
             return Print(out, err, kUsage);
         } else if (argument == "--json" && command == "dump") {
-            json = true;
+            options.json = true;
         } else if (argument == "-o") {
             if (i + 1 >= arguments.size() || haveOutput)
                 return Usage(err, "-o takes one output file");
-            output = arguments[++i];
+            options.output = arguments[++i];
             haveOutput = true;
+        } else if (argument == "--max-input") {
+            if (i + 1 >= arguments.size() || !tools::ParseSize(arguments[i + 1], &options.maxInput))
+                return Usage(err, "--max-input takes a number of bytes (K, M or G may follow)");
+            ++i;
         } else if (argument.size() > 1 && argument[0] == '-') {
             return Usage(err, "unknown option '" + argument + "'");
         } else if (!haveInput) {
-            input = argument;
+            options.input = argument;
             haveInput = true;
         } else {
             return Usage(err, "one input file only");
@@ -225,16 +294,34 @@ int NelMain(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE
     }
     if (!haveInput)
         return Usage(err, "an input file is needed");
-    if (command == "dump")
-        return Dump(input, haveOutput ? output : "-", json, in, out, err);
+    if (command == "dump") {
+        if (!haveOutput)
+            options.output = "-";
+        return Dump(options, in, out, err);
+    }
     if (!haveOutput) {
         const std::string suffix = ".txt";
+        const std::string &input = options.input;
         if (input.size() <= suffix.size() ||
             input.compare(input.size() - suffix.size(), suffix.size(), suffix) != 0)
             return Usage(err, "-o is needed when the input does not end in .txt");
-        output = input.substr(0, input.size() - suffix.size());
+        options.output = input.substr(0, input.size() - suffix.size());
     }
-    return Build(input, output, in, out, err);
+    return Build(options, in, out, err);
+}
+
+} // namespace
+
+int NelMain(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE *err) {
+    // The tool avoids allocations that grow with a hostile input; should one still fail, the
+    // run ends with a message and its outputs cleaned up, not with an abort.
+    try {
+        return Run(arguments, in, out, err);
+    } catch (const std::bad_alloc &) {
+        return Failed(err, "out of memory");
+    } catch (const std::exception &failure) {
+        return Failed(err, std::string("internal error: ") + failure.what());
+    }
 }
 
 } // namespace nel

@@ -2,6 +2,7 @@
 // append little-endian values, quoted strings with escapes, compressed blocks in braces.
 #include "NelText.h"
 
+#include "InputFile.h"
 #include "NelFormat.h"
 #include "file/CompressedSection.h"
 #include "platform/paths.h"
@@ -164,9 +165,14 @@ bool Parser::Tokenize(const std::string &line, std::vector<Token> *tokens) {
                 return Fail("the string is not closed on its line");
             tokens->push_back({Token::kString, line.substr(i + 1, j - i - 1)});
             i = j + 1;
+        } else if (c == '\0') {
+            return Fail("a zero byte outside a string (\\0 in a string writes one)");
         } else {
+            // A word runs to the next separator; a zero byte is none of them, though strchr
+            // would find the terminator for it.
             size_t j = i;
-            while (j < line.size() && std::strchr(" \t#{}\"", line[j]) == nullptr)
+            while (j < line.size() && line[j] != '\0' &&
+                   std::strchr(" \t#{}\"", line[j]) == nullptr)
                 ++j;
             tokens->push_back({Token::kWord, line.substr(i, j - i)});
             i = j;
@@ -570,9 +576,11 @@ bool Parser::ReadFile(const std::string &raw, std::vector<uint8> *out) {
                           (path.size() > 1 && path[1] == ':');
     if (!absolute && !m_sBaseDirectory.empty())
         path = m_sBaseDirectory + platform::kPathSeparator + path;
-    FILE *file = std::fopen(path.c_str(), "rb");
+    std::string reason;
+    FILE *file = tools::CheckInputFile(path, &reason) ? std::fopen(path.c_str(), "rb") : nullptr;
     if (file == nullptr)
-        return Fail("cannot open '" + path + "': " + std::strerror(errno));
+        return Fail("cannot open '" + path +
+                    "': " + (reason.empty() ? std::strerror(errno) : reason));
     uint8 buffer[65536];
     size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)

@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 
 #include "RenderedFile.h"
+#include "SizeOption.h"
 
 #include <getopt.h>
 
@@ -28,6 +29,11 @@ enum LongOnly {
     kOptPdf,
     kOptSvg,
     kOptPng,
+    kOptAnyCover,
+    kOptMaxProject,
+    kOptMaxRecord,
+    kOptMaxOutput,
+    kOptMaxRatio,
 };
 
 // The leading ":" makes a missing value its own answer.
@@ -53,6 +59,11 @@ const option kLongOptions[] = {
     {"pdf", optional_argument, nullptr, kOptPdf},
     {"svg", optional_argument, nullptr, kOptSvg},
     {"png", optional_argument, nullptr, kOptPng},
+    {"any-cover", no_argument, nullptr, kOptAnyCover},
+    {"max-project", required_argument, nullptr, kOptMaxProject},
+    {"max-record", required_argument, nullptr, kOptMaxRecord},
+    {"max-output", required_argument, nullptr, kOptMaxOutput},
+    {"max-ratio", required_argument, nullptr, kOptMaxRatio},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -83,6 +94,32 @@ bool TakeValue(const char *name, std::string *value, std::string *error) {
     if (value->empty()) {
         *error = std::string("option ") + name + " needs a value";
         return false;
+    }
+    return true;
+}
+
+// The value of a limit option: a number of bytes (K, M or G may follow), or a ratio, above 0.
+bool TakeLimit(int option, ImportLimits *limits, std::string *error) {
+    const struct {
+        int option;
+        const char *name;
+        uint64 ImportLimits::*field;
+    } kLimits[] = {
+        {kOptMaxProject, "--max-project", &ImportLimits::project},
+        {kOptMaxRecord, "--max-record", &ImportLimits::record},
+        {kOptMaxOutput, "--max-output", &ImportLimits::output},
+        {kOptMaxRatio, "--max-ratio", &ImportLimits::ratio},
+    };
+    for (const auto &limit : kLimits) {
+        if (limit.option != option)
+            continue;
+        uint64 value = 0;
+        if (optarg == nullptr || !tools::ParseSize(optarg, &value) || value == 0) {
+            *error = std::string("option ") + limit.name +
+                     " takes a number above 0 (K, M or G may follow)";
+            return false;
+        }
+        limits->*limit.field = value;
     }
     return true;
 }
@@ -275,6 +312,16 @@ bool ParseCommandLine(const std::vector<std::string> &arguments, CommandLine *li
             break;
         case kOptWriteProject:
             line->writeProject = true;
+            break;
+        case kOptAnyCover:
+            line->anyCover = true;
+            break;
+        case kOptMaxProject:
+        case kOptMaxRecord:
+        case kOptMaxOutput:
+        case kOptMaxRatio:
+            if (!TakeLimit(option, &line->limits, error))
+                return false;
             break;
         case ':':
             *error =

@@ -2,6 +2,7 @@
 // how the filter module is found, and the choices an import takes (template, code page, cover).
 #pragma once
 
+#include "platform/types.h"
 #include "render/RenderOptions.h"
 
 #include <string>
@@ -13,6 +14,16 @@ namespace host {
 struct Rendering {
     render::Format format;
     std::string output; // empty: beside the document, named after it
+};
+
+// What one import may take and make, each a limit a user can raise with its option: far more
+// than any real project, template or document needs, so that a hostile one is refused before
+// it costs the machine its memory, disk or time.
+struct ImportLimits {
+    uint64 project = uint64(16) << 20; // --max-project: bytes of the .toc file
+    uint64 record = uint64(256) << 20; // --max-record: bytes of one template record
+    uint64 output = uint64(2) << 30;   // --max-output: bytes of the document written
+    uint64 ratio = 200;                // --max-ratio: the template's records over its size
 };
 
 struct CommandLine {
@@ -43,6 +54,8 @@ struct CommandLine {
     std::vector<Rendering> renderings; // --pdf, --svg, --png
     bool writeProject = false;
     bool verbose = false;
+    bool anyCover = false; // --any-cover: a cover need not be a picture
+    ImportLimits limits;
 };
 
 // Reads the arguments (without the program name) as getopt_long reads them: options anywhere

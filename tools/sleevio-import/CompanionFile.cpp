@@ -3,6 +3,7 @@
 // the tool only adds whether the file is there at all.
 #include "CompanionFile.h"
 
+#include "InputFile.h"
 #include "ProjectName.h"
 #include "filter/ProjectReader.h"
 #include "platform/bstr.h"
@@ -23,6 +24,14 @@ CompanionFile ReadCompanionFile(const std::string &projectPath) {
     companion.path = paths.companion;
     if (!platform::FileExists(companion.path.c_str()))
         return companion;
+    std::string systemName;
+    if (!tools::CheckInputFile(platform::SystemFileName(companion.path.c_str(), &systemName)
+                                   ? systemName
+                                   : companion.path,
+                               &companion.reason)) {
+        companion.state = CompanionFile::kUnreadable;
+        return companion;
+    }
     platform::BstrHolder named;
     if (!ReadCompanionShape(companion.path.c_str(), &named)) {
         companion.state = CompanionFile::kMalformed;

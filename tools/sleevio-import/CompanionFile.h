@@ -9,9 +9,10 @@ namespace host {
 
 struct CompanionFile {
     enum State {
-        kAbsent,    // no file of that name beside the project
-        kMalformed, // a file, but not of the companion's shape
-        kNamed,     // of the companion's shape; templatePath holds the path it names
+        kAbsent,     // no file of that name beside the project
+        kUnreadable, // a file that cannot be read; reason says why
+        kMalformed,  // a file, but not of the companion's shape
+        kNamed,      // of the companion's shape; templatePath holds the path it names
     };
     State state = kAbsent;
     // ANSI paths, as the filter has them: the companion file and the template it names.
@@ -19,6 +20,7 @@ struct CompanionFile {
     std::string templatePath;
     // The filter imports the template named: it exists, seen from the current directory.
     bool templateTaken = false;
+    std::string reason;
 };
 
 // The companion of the project the filter is handed as projectPath (as the system names it),

@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 
 #include <cctype>
+#include <string>
 
 namespace host {
 
@@ -64,13 +65,29 @@ bool SameName(const std::string &a, const char *b) {
     return true;
 }
 
+std::string RegistryReason(int32 result) {
+    switch (result) {
+    case ERROR_BADDB:
+        return "it is damaged (not REGEDIT4 text)";
+    case ERROR_ACCESS_DENIED:
+        return "access denied";
+    default:
+        return "error " + std::to_string(result);
+    }
+}
+
 } // namespace
 
-std::vector<RegisteredFilter> ListRegisteredFilters() {
+std::vector<RegisteredFilter> ListRegisteredFilters(std::vector<std::string> *problems) {
     std::vector<RegisteredFilter> filters;
     for (const ClassesRoot &root : kClassesRoots) {
         platform::RegistryKey classes;
-        if (classes.Open(platform::RegistryKey::Root(root.root), root.path) != ERROR_SUCCESS)
+        const int32 opened = classes.Open(platform::RegistryKey::Root(root.root), root.path);
+        if (opened != ERROR_SUCCESS && opened != ERROR_FILE_NOT_FOUND && problems != nullptr)
+            problems->push_back(std::string("the ") + root.hive + " registry " +
+                                platform::RegistryRootLocation(root.root) +
+                                " cannot be read: " + RegistryReason(opened));
+        if (opened != ERROR_SUCCESS)
             continue;
         std::string classId;
         for (uint32 i = 0; classes.EnumKey(i, &classId) == ERROR_SUCCESS; ++i) {

@@ -20,8 +20,9 @@ struct RegisteredFilter {
 };
 
 // User registrations first: they take precedence over the machine's, as in the merged classes
-// view of Windows.
-std::vector<RegisteredFilter> ListRegisteredFilters();
+// view of Windows. A classes root that cannot be read is left out; with problems, it gets a
+// line there that names its hive and the reason.
+std::vector<RegisteredFilter> ListRegisteredFilters(std::vector<std::string> *problems = nullptr);
 
 // The module registered for the filter class, or empty when the class is not registered.
 std::string RegisteredFilterModule();

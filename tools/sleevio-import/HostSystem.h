@@ -1,7 +1,7 @@
 // The few services of the operating system the host tool needs beyond the engine's platform
 // layer: loading the filter module, finding the program's own folder, the terminal test, the
-// working directory, the temporary file an output is written to before it is renamed, the
-// private folder an import's own copy of a project lives in, and the ANSI code page of a run.
+// working directory, the private folder an import's own copy of a project lives in, and the
+// ANSI code page of a run.
 #pragma once
 
 #include <cstdio>
@@ -44,24 +44,16 @@ std::string FileName(const std::filesystem::path &path);
 const char *CodePageAdvice();
 
 bool IsTerminal(FILE *stream);
-// Makes stream pass bytes unchanged (a text-mode stream on Windows writes CR LF for LF).
-void UseBinaryMode(FILE *stream);
 
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string &path);
-
-// Creates a new, unique, empty file in directory for the output named destination, whose
-// permissions it takes when it exists (else the usual ones for a new file); the path goes to
-// path. False with the system's reason in error.
-bool CreateOutputFile(const std::string &directory, const std::string &destination,
-                      std::string *path, std::string *error);
 
 // Creates a new folder in the system's temporary folder that only this user can open (mode
 // 0700 on POSIX); its path goes to path. False with the system's reason in error.
 bool CreatePrivateDirectory(std::string *path, std::string *error);
 
-// Until ForgetOnSignal, an interrupting signal (Ctrl-C, SIGTERM, SIGHUP; a console close on
-// Windows) removes the two files and then the folder before the program ends as the signal
+// Until ForgetOnSignal, an ending signal (Ctrl-C, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ; a console
+// close on Windows) removes the two files and then the folder before the program ends as the signal
 // ends it. One folder at a time.
 void RemoveOnSignal(const std::string &folder, const std::string &file,
                     const std::string &otherFile);

@@ -5,6 +5,7 @@
 #include "ImportDiagnosis.h"
 
 #include "HostSystem.h"
+#include "InputFile.h"
 #include "ProjectName.h"
 #include "TemplateCheck.h"
 #include "filter/Filter.h"
@@ -12,8 +13,6 @@
 #include "platform/bstr.h"
 #include "platform/files.h"
 #include "platform/text.h"
-
-#include <cstdio>
 
 namespace host {
 
@@ -68,6 +67,10 @@ ProjectFacts InspectProject(const std::string &projectPath, const std::string &m
     switch (facts.companion.state) {
     case CompanionFile::kAbsent:
         break;
+    case CompanionFile::kUnreadable:
+        facts.warnings.push_back(companion + " cannot be read: " + facts.companion.reason +
+                                 "; the default template is used");
+        break;
     case CompanionFile::kMalformed:
         facts.warnings.push_back(companion +
                                  " is not a companion file of the expected form; the default "
@@ -100,14 +103,11 @@ std::string ExplainFailure(const ProjectFacts &facts) {
     const TemplateCheck check = CheckTemplate(facts.templatePath);
     if (check.result == TemplateCheck::kUnopenable || check.result == TemplateCheck::kNotNative)
         return DescribeTemplateCheck(check, shownTemplate);
-    if (!facts.cover.empty()) {
-        FILE *picture = platform::OpenFile(facts.cover.c_str(), "rb");
-        if (picture == nullptr)
-            return platform::FileExists(facts.cover.c_str())
-                       ? "the cover picture " + ShownPath(facts.cover) + " cannot be read"
-                       : "the cover picture " + ShownPath(facts.cover) + " was not found";
-        std::fclose(picture);
-    }
+    std::string reason;
+    if (!facts.cover.empty() && !tools::CheckInputFile(ShownPath(facts.cover), &reason))
+        return platform::FileExists(facts.cover.c_str())
+                   ? "the cover picture " + ShownPath(facts.cover) + " cannot be read: " + reason
+                   : "the cover picture " + ShownPath(facts.cover) + " was not found";
     if (check.result != TemplateCheck::kReadable)
         return DescribeTemplateCheck(check, shownTemplate);
     return "the filter could not import it (the import answered E_FAIL)";

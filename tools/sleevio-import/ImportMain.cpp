@@ -6,17 +6,22 @@
 #include "FilterModule.h"
 #include "FilterRegistry.h"
 #include "HostSystem.h"
+#include "MessageText.h"
 #include "ProjectImport.h"
 #include "RenderedFile.h"
 #include "TemplateCatalog.h"
 #include "UsageText.h"
+#include "filter/ProjectReader.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
+#include <new>
 
 #ifndef SLEEVIO_IMPORT_VERSION
 #define SLEEVIO_IMPORT_VERSION "unknown"
@@ -29,7 +34,7 @@ namespace {
 const char kProgram[] = "sleevio-import";
 
 void Say(const Console &console, const std::string &text) {
-    std::fprintf(console.err, "%s: %s\n", kProgram, text.c_str());
+    std::fprintf(console.err, "%s: %s\n", kProgram, tools::Printable(text).c_str());
 }
 
 std::string Absolute(const std::string &path) {
@@ -79,7 +84,10 @@ bool LoadModule(const CommandLine &line, FilterModule *module, const Console &co
 }
 
 int ListFilters(const Console &console) {
-    const std::vector<RegisteredFilter> filters = ListRegisteredFilters();
+    std::vector<std::string> problems;
+    const std::vector<RegisteredFilter> filters = ListRegisteredFilters(&problems);
+    for (const std::string &problem : problems)
+        Say(console, "warning: " + problem);
     if (filters.empty()) {
         std::fprintf(console.out, "no import filters are registered\n");
         return 0;
@@ -99,7 +107,7 @@ int ListFilters(const Console &console) {
         for (size_t i = 0; i < row.size(); ++i)
             text += i + 1 < row.size() ? row[i] + std::string(widths[i] - row[i].size() + 2, ' ')
                                        : row[i];
-        std::fprintf(console.out, "%s\n", text.c_str());
+        std::fprintf(console.out, "%s\n", tools::Printable(text).c_str());
     }
     return 0;
 }
@@ -110,13 +118,22 @@ int Register(const CommandLine &line, const Console &console) {
         return 1;
     const bool doRegister = line.action == CommandLine::kRegister;
     const HRESULT result = module.Register(doRegister);
+    // The module says only whether it worked: a hive that cannot be read says more (a
+    // damaged machine hive sends a registration to the user's).
+    std::vector<std::string> problems;
+    ListRegisteredFilters(&problems);
     if (FAILED(result)) {
+        std::string reason = result == E_ACCESSDENIED ? ", access denied" : "";
+        for (const std::string &problem : problems)
+            reason += "; " + problem;
         Say(console, std::string(doRegister ? "registering " : "unregistering ") + module.Path() +
-                         " failed (" + HresultText(result) + ")");
+                         " failed (" + HresultText(result) + reason + ")");
         return 1;
     }
+    for (const std::string &problem : problems)
+        Say(console, "warning: " + problem);
     std::fprintf(console.out, "%s %s\n", doRegister ? "registered" : "unregistered",
-                 module.Path().c_str());
+                 tools::Printable(module.Path()).c_str());
     return 0;
 }
 
@@ -132,7 +149,13 @@ int Check(const CommandLine &line, const Console &console) {
             Say(console, project + ": " + error);
             status = 1;
         } else {
-            std::fprintf(console.out, "%s: %ld\n", project.c_str(), score);
+            std::string ansi;
+            if (score == 0 && platform::AnsiFileName(Absolute(project).c_str(), &ansi) &&
+                ansi.size() > kMaxNamedPath)
+                Say(console, project + ": warning: its path has " + std::to_string(ansi.size()) +
+                                 " bytes, more than the " + std::to_string(kMaxNamedPath) +
+                                 " the filter takes");
+            std::fprintf(console.out, "%s: %ld\n", tools::Printable(project).c_str(), score);
         }
     }
     return status;
@@ -222,7 +245,8 @@ void ShowProgress(const Console &console, size_t done, size_t total, const std::
     if (done == total)
         std::fprintf(console.err, "\r\033[K");
     else
-        std::fprintf(console.err, "\r\033[K[%zu/%zu] %s", done + 1, total, name.c_str());
+        std::fprintf(console.err, "\r\033[K[%zu/%zu] %s", done + 1, total,
+                     tools::Printable(name).c_str());
     std::fflush(console.err);
 }
 
@@ -293,6 +317,8 @@ int Import(const CommandLine &line, const Console &console) {
         job.templatePath = templatePath;
         job.cover = line.cover.empty() ? std::string() : Absolute(line.cover);
         job.writeProject = line.writeProject;
+        job.limits = line.limits;
+        job.anyCover = line.anyCover;
         const ImportOutcome outcome = ImportProject(&module, job, console.out);
         const bool speaks =
             !outcome.done || !outcome.warnings.empty() || (line.verbose && !outcome.notes.empty());
@@ -343,9 +369,7 @@ int RunAction(const CommandLine &line, const Console &console) {
     return Import(line, console);
 }
 
-} // namespace
-
-int ImportMain(const std::vector<std::string> &arguments, const Console &console) {
+int Run(const std::vector<std::string> &arguments, const Console &console) {
     CommandLine line;
     std::string error;
     CodePageChoice codePage;
@@ -362,6 +386,22 @@ int ImportMain(const std::vector<std::string> &arguments, const Console &console
         status = 1;
     }
     return status;
+}
+
+} // namespace
+
+int ImportMain(const std::vector<std::string> &arguments, const Console &console) {
+    // Allocations that grow with a hostile input are avoided; should one still fail, the run
+    // ends with a message, its temporary files removed, not with an abort.
+    try {
+        return Run(arguments, console);
+    } catch (const std::bad_alloc &) {
+        Say(console, "out of memory");
+        return 1;
+    } catch (const std::exception &failure) {
+        Say(console, std::string("internal error: ") + failure.what());
+        return 1;
+    }
 }
 
 } // namespace host

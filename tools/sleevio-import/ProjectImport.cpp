@@ -1,22 +1,32 @@
-// The filter reads a missing .toc file as an empty project and still imports the default
-// template, so the host refuses a project file that does not exist before calling the filter.
-// After the import the written document is read back through the record engine: the filter
-// does not check its writes, and a full disk must not pass for a finished document.
+// The filter reads a missing or unreadable .toc file as an empty project and still imports the
+// default template, and copies any file a project names as its cover: the host checks the
+// project, the template and the cover before calling the filter, and refuses what is past a
+// limit. The filter answers every failure with E_FAIL, so the output stream keeps the reason a
+// write failed; the written document is read back through the record engine, since a full disk
+// must not pass for a finished document.
 #include "ProjectImport.h"
 
 #include "AudioLength.h"
+#include "CoverPicture.h"
 #include "CueSheet.h"
 #include "EncodingCheck.h"
 #include "HostSystem.h"
 #include "ImportDiagnosis.h"
+#include "InputFile.h"
 #include "OutputFile.h"
+#include "OutputSystem.h"
 #include "PrivateProject.h"
 #include "ProjectName.h"
 #include "TemplateCheck.h"
+#include "WatchedStream.h"
+#include "filter/ProjectReader.h"
 #include "platform/bstr.h"
 #include "platform/files.h"
+#include "platform/streams.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <new>
 
 namespace host {
 
@@ -137,18 +147,9 @@ bool WriteNewFile(const std::string &destination, const std::string &bytes, std:
         *reason = destination + " exists already; remove it or name another file with -o";
         return false;
     }
-    OutputFile output(destination, nullptr);
-    IStream *stream = nullptr;
-    if (!output.Open(&stream, reason))
-        return false;
-    ULONG written = 0;
-    const HRESULT result = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
-    stream->Release();
-    if (FAILED(result) || written != bytes.size()) {
-        *reason = "cannot write " + destination;
-        return false;
-    }
-    return output.Commit(reason);
+    tools::OutputFile output(destination, nullptr, tools::OutputFile::kDirect);
+    return output.Open({}, reason) && output.Write(bytes.data(), bytes.size(), reason) &&
+           output.Commit(reason);
 }
 
 // The project text of a cue sheet, with its warnings; false with the reason.
@@ -207,9 +208,10 @@ bool CheckProjectText(const ImportJob &job, std::string *text, bool *changed,
     return true;
 }
 
-bool ProjectExists(const std::string &project, std::string *reason) {
+bool CheckProject(const ImportJob &job, bool cue, std::string *reason) {
     std::error_code failure;
-    const std::filesystem::file_status status = std::filesystem::status(FilePath(project), failure);
+    const std::filesystem::file_status status =
+        std::filesystem::status(FilePath(job.project), failure);
     if (status.type() == std::filesystem::file_type::not_found) {
         *reason = "no such project";
         return false;
@@ -218,11 +220,31 @@ bool ProjectExists(const std::string &project, std::string *reason) {
         *reason = "a folder, not a project file";
         return false;
     }
-    if (failure) {
-        *reason = "cannot be read: " + failure.message();
+    std::string why;
+    if (!tools::CheckInputFile(job.project, &why)) {
+        *reason = "cannot be read: " + why;
+        return false;
+    }
+    const uintmax_t size = std::filesystem::file_size(FilePath(job.project), failure);
+    if (!cue && !failure && size > job.limits.project) {
+        *reason = "the project file has " + std::to_string(size) +
+                  " bytes, more than the project limit of " + std::to_string(job.limits.project) +
+                  " bytes (--max-project BYTES raises it)";
         return false;
     }
     return true;
+}
+
+// Why writing the document failed, naming the output as the user gave it.
+std::string WriteFailure(const ImportJob &job, const WriteWatch &watch) {
+    if (watch.limitReached)
+        return "the document would pass the output limit of " + std::to_string(watch.limit) +
+               " bytes (--max-output BYTES raises it)";
+    const int error = watch.failure == STG_E_MEDIUMFULL     ? ENOSPC
+                      : watch.failure == STG_E_ACCESSDENIED ? EACCES
+                                                            : EIO;
+    return (job.output == "-" ? std::string("standard output") : job.output) +
+           ": cannot be written: " + tools::SystemReason(error);
 }
 
 } // namespace
@@ -251,10 +273,10 @@ bool IsCueSheet(const std::string &path) {
 
 ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *standardOutput) {
     ImportOutcome outcome;
-    if (!ProjectExists(job.project, &outcome.reason))
+    const bool cue = IsCueSheet(job.project);
+    if (!CheckProject(job, cue, &outcome.reason))
         return outcome;
     const std::filesystem::path project = FilePath(job.project);
-    const bool cue = IsCueSheet(job.project);
     std::string text;
     bool useCopy = !job.templatePath.empty() || cue;
     if (cue) {
@@ -303,6 +325,13 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
             return outcome;
     }
     const std::string handedOver = useCopy ? copy.ProjectPath() : job.project;
+    std::string ansiName;
+    if (platform::AnsiFileName(handedOver.c_str(), &ansiName) && ansiName.size() > kMaxNamedPath) {
+        outcome.reason = "its path has " + std::to_string(ansiName.size()) +
+                         " bytes, more than the " + std::to_string(kMaxNamedPath) +
+                         " the filter takes (move or rename the project)";
+        return outcome;
+    }
     FilterCall call(module, handedOver);
     if (!call.IsReady()) {
         outcome.reason = call.Error();
@@ -319,12 +348,49 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
     if (!facts.readSomething)
         outcome.warnings.push_back(NothingReadWarning());
 
-    OutputFile output(job.output, standardOutput);
-    IStream *stream = nullptr;
-    if (!output.Open(&stream, &outcome.reason))
+    if (!facts.cover.empty() && platform::FileExists(facts.cover.c_str()) &&
+        !CheckCoverPicture(ShownPath(facts.cover), ShownPath(facts.cover), job.anyCover,
+                           &outcome.reason))
         return outcome;
+    if (!facts.templatePath.empty()) {
+        const TemplateCheck source = CheckTemplate(facts.templatePath, nullptr, &job.limits);
+        if (source.result == TemplateCheck::kRecordLimit ||
+            source.result == TemplateCheck::kRatioLimit) {
+            outcome.reason =
+                DescribeTemplateCheck(source, ShownPath(facts.templatePath), job.limits);
+            return outcome;
+        }
+    }
+
+    // Every file the import reads, by the system's names: none of them may be the output.
+    std::vector<std::string> inputs = {job.project};
+    for (const std::string &ansi : {facts.templatePath, facts.companion.path, facts.cover})
+        if (!ansi.empty())
+            inputs.push_back(ShownPath(ansi));
+    tools::OutputFile output(job.output, standardOutput, tools::OutputFile::kStaged);
+    if (!output.Open(inputs, &outcome.reason))
+        return outcome;
+    IStream *file = nullptr;
+    if (FAILED(platform::OpenSystemFileStream(output.TemporaryPath().c_str(),
+                                              platform::kFileStreamCreate, &file))) {
+        outcome.reason = (job.output == "-" ? std::string("standard output") : job.output) +
+                         ": cannot be written: " + tools::SystemReason(EIO);
+        return outcome;
+    }
+    WriteWatch watch;
+    watch.limit = job.limits.output;
+    IStream *stream = new (std::nothrow) WatchedStream(file, &watch);
+    if (stream == nullptr) {
+        file->Release();
+        outcome.reason = "out of memory";
+        return outcome;
+    }
     const HRESULT result = call.Filter()->DoImport(call.Name(), stream, nullptr);
     stream->Release();
+    if (watch.failure != S_OK) {
+        outcome.reason = WriteFailure(job, watch);
+        return outcome;
+    }
     if (FAILED(result)) {
         outcome.reason = ExplainFailure(facts);
         return outcome;

@@ -4,6 +4,7 @@
 // DoImport into a file-backed stream, and the document moved to its destination.
 #pragma once
 
+#include "CommandLine.h"
 #include "FilterModule.h"
 
 #include <cstdio>
@@ -18,6 +19,8 @@ struct ImportJob {
     std::string templatePath;  // the template chosen with --template, absolute; or empty
     std::string cover;         // --cover for a cue sheet, absolute; or empty
     bool writeProject = false; // write the project converted from a cue sheet, not a document
+    ImportLimits limits;
+    bool anyCover = false; // a cover need not be a picture
 };
 
 struct ImportOutcome {

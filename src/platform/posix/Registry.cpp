@@ -337,4 +337,11 @@ int32 RegistryOverrideClassesRoot(const RegistryKey *key) {
     });
 }
 
+std::string RegistryRootLocation(RegistryRoot root) {
+    RegistryKey::Impl key;
+    key.m_bPredefined = true;
+    key.m_eRoot = root;
+    return HivePath(Resolve(key).m_eHive);
+}
+
 } // namespace platform

@@ -85,7 +85,9 @@ int32 MakeDirectories(const std::string &directory, mode_t mode) {
 
 int32 ReadWhole(const std::string &path, std::string *text) {
     text->clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in the hive's place cannot hold the open; the type check
+    // below refuses it. Reads of a regular file do not block either way.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? ERROR_SUCCESS
                                                    : ErrorFromErrno(errno, kErrorReadFault);

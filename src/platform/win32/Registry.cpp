@@ -232,4 +232,16 @@ int32 RegistryOverrideClassesRoot(const RegistryKey *key) {
     return RegOverridePredefKey(HKEY_CLASSES_ROOT, key != nullptr ? key->m_pImpl->m_hKey : nullptr);
 }
 
+std::string RegistryRootLocation(RegistryRoot root) {
+    switch (root) {
+    case RegistryRoot::ClassesRoot:
+        return "HKEY_CLASSES_ROOT";
+    case RegistryRoot::CurrentUser:
+        return "HKEY_CURRENT_USER";
+    case RegistryRoot::LocalMachine:
+        break;
+    }
+    return "HKEY_LOCAL_MACHINE";
+}
+
 } // namespace platform

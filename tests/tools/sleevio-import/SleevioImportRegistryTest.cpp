@@ -88,5 +88,21 @@ TEST(SleevioImportRegistry, LoadsAModuleRegisteredFromAFolderNamedBeyondAscii) {
     }
 }
 
+TEST(SleevioImportRegistry, NamesADamagedHiveAndWhyItCannotBeRead) {
+    TempHives hives;
+    ASSERT_TRUE(hives.IsReady());
+    TempHives::WriteText(hives.MachineHive(), "not a hive\r\n");
+    const std::string problem = "the machine registry " + hives.MachineHive() +
+                                " cannot be read: it is damaged (not REGEDIT4 text)";
+    const ToolRun list = RunTool({"--list-filters"});
+    EXPECT_EQ(list.err, "sleevio-import: warning: " + problem + "\n");
+    // The registration goes to the user's hive, with a word on why.
+    const ToolRun registration = RunTool({"--module", ModulePath(), "--register"});
+    EXPECT_EQ(registration.status, 0);
+    EXPECT_EQ(registration.err, "sleevio-import: warning: " + problem + "\n");
+    EXPECT_EQ(TempHives::ReadText(hives.MachineHive()), "not a hive\r\n");
+    EXPECT_EQ(RunTool({"--module", ModulePath(), "--unregister"}).status, 0);
+}
+
 } // namespace
 } // namespace importtest

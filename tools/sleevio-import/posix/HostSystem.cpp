@@ -1,46 +1,23 @@
 // The host tool's system services on POSIX: the dynamic loader, /proc/self/exe for the
-// program's folder, mkstemp for the output's temporary file, mkdtemp for a private folder and
-// SLEEVIO_CODEPAGE for the code page of a run.
+// program's folder, mkdtemp for a private folder and SLEEVIO_CODEPAGE for the code page of a
+// run.
 #include "HostSystem.h"
+
+#include "OutputSystem.h"
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace host {
 
 namespace {
 
-// What the signal handler removes: fixed buffers, since a handler may not allocate.
-struct SignalCleanup {
-    char folder[PATH_MAX];
-    char files[2][PATH_MAX];
-};
-SignalCleanup g_cleanup;
-volatile sig_atomic_t g_cleanupArmed = 0;
-const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-void CopyPath(char *to, const std::string &from) {
-    const size_t length = from.size() < PATH_MAX - 1 ? from.size() : PATH_MAX - 1;
-    std::memcpy(to, from.data(), length);
-    to[length] = 0;
-}
-
-extern "C" void RemoveAndEnd(int signal) {
-    if (g_cleanupArmed) {
-        for (const char *file : g_cleanup.files)
-            unlink(file);
-        rmdir(g_cleanup.folder);
-    }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
+// The private folder's names the ending signals remove, as the tools' output files are removed.
+std::string g_aRemovedOnSignal[3];
 
 } // namespace
 
@@ -101,8 +78,6 @@ bool IsTerminal(FILE *stream) {
     return stream != nullptr && isatty(fileno(stream)) == 1;
 }
 
-void UseBinaryMode(FILE *) {}
-
 std::string CurrentDirectory() {
     char buffer[PATH_MAX];
     return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
@@ -110,34 +85,6 @@ std::string CurrentDirectory() {
 
 bool ChangeDirectory(const std::string &path) {
     return chdir(path.c_str()) == 0;
-}
-
-bool CreateOutputFile(const std::string &directory, const std::string &destination,
-                      std::string *path, std::string *error) {
-    std::string name = directory;
-    if (!name.empty() && name.back() != '/')
-        name += '/';
-    // Hidden, and named after the output, so that a file left by a killed run is recognised.
-    const size_t slash = destination.rfind('/');
-    name += "." + destination.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-    const int fd = mkstemp(&name[0]);
-    if (fd < 0) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    struct stat existing;
-    mode_t mode = 0;
-    if (stat(destination.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
-    close(fd);
-    *path = name;
-    return true;
 }
 
 bool CreatePrivateDirectory(std::string *path, std::string *error) {
@@ -183,24 +130,20 @@ bool CodePageChoice::Choose(unsigned codePage, std::string *error) {
 
 void RemoveOnSignal(const std::string &folder, const std::string &file,
                     const std::string &otherFile) {
-    g_cleanupArmed = 0;
-    CopyPath(g_cleanup.folder, folder);
-    CopyPath(g_cleanup.files[0], file);
-    CopyPath(g_cleanup.files[1], otherFile);
-    g_cleanupArmed = 1;
-    for (const int signal : kCleanupSignals) {
-        struct sigaction action = {};
-        action.sa_handler = RemoveAndEnd;
-        sigemptyset(&action.sa_mask);
-        struct sigaction previous = {};
-        // A signal the caller ignores stays ignored.
-        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
-            sigaction(signal, &action, nullptr);
-    }
+    ForgetOnSignal();
+    // The files first: the folder can only go once it is empty.
+    g_aRemovedOnSignal[0] = file;
+    g_aRemovedOnSignal[1] = otherFile;
+    g_aRemovedOnSignal[2] = folder;
+    for (const std::string &name : g_aRemovedOnSignal)
+        tools::RemoveOnSignal(name);
 }
 
 void ForgetOnSignal() {
-    g_cleanupArmed = 0;
+    for (std::string &name : g_aRemovedOnSignal) {
+        tools::KeepOnSignal(name);
+        name.clear();
+    }
 }
 
 } // namespace host

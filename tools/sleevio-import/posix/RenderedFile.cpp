@@ -1,6 +1,7 @@
-// The renderer writes through a stream over the output's temporary file; the file is moved to
-// its destination only when the whole rendering is written. The renderer is a module loaded on
-// the first rendering (render/RenderEntry.h) and kept until the process ends.
+// The renderer writes through the tools' output file: a temporary file moved to its destination
+// only when the whole rendering is written, or a device, a FIFO or standard output directly. The
+// renderer is a module loaded on the first rendering (render/RenderEntry.h) and kept until the
+// process ends.
 #include "RenderedFile.h"
 
 #include "HostSystem.h"
@@ -10,47 +11,25 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <vector>
+#include <string>
 
 namespace host {
 
 namespace {
 
-// Cairo writes its output in many small pieces; they reach the stream in large ones.
-class StreamSink : public render::OutputSink {
+// Cairo writes its output in many small pieces: the output file's stream gathers them. The
+// first failure is kept for the message.
+class FileSink : public render::OutputSink {
 public:
-    explicit StreamSink(IStream *stream) : m_pStream(stream) { m_buffer.reserve(kBufferSize); }
+    explicit FileSink(tools::OutputFile *file) : m_pFile(file) {}
     bool Write(const unsigned char *data, size_t size) override {
-        if (m_buffer.size() + size > kBufferSize && !Flush())
-            return false;
-        if (size >= kBufferSize)
-            return Put(data, size);
-        m_buffer.insert(m_buffer.end(), data, data + size);
-        return true;
+        return m_sError.empty() && m_pFile->Write(data, size, &m_sError);
     }
-    bool Flush() {
-        const bool put = Put(m_buffer.data(), m_buffer.size());
-        m_buffer.clear();
-        return put;
-    }
+    const std::string &Error() const { return m_sError; }
 
 private:
-    static const size_t kBufferSize = 65536;
-
-    bool Put(const unsigned char *data, size_t size) {
-        while (size > 0) {
-            const ULONG step = size > 0x40000000 ? 0x40000000 : ULONG(size);
-            ULONG written = 0;
-            if (FAILED(m_pStream->Write(data, step, &written)) || written != step)
-                return false;
-            data += step;
-            size -= step;
-        }
-        return true;
-    }
-
-    IStream *m_pStream;
-    std::vector<unsigned char> m_buffer;
+    tools::OutputFile *m_pFile;
+    std::string m_sError;
 };
 
 // The renderer's entry point, or null with the loader's reason.
@@ -80,23 +59,20 @@ RenderOutcome RenderToFile(const std::string &document, const std::string &outpu
     const render::RenderEntry renderDocument = LoadRenderer(&outcome.reason);
     if (renderDocument == nullptr)
         return outcome;
-    OutputFile file(output, standardOutput);
-    IStream *stream = nullptr;
-    if (!file.Open(&stream, &outcome.reason))
+    tools::OutputFile file(output, standardOutput, tools::OutputFile::kDirect);
+    if (!file.Open({document}, &outcome.reason))
         return outcome;
-    StreamSink sink(stream);
+    FileSink sink(&file);
     render::RenderReport report;
     const bool drawn = renderDocument(document, options, &sink, &report, &outcome.reason);
-    const bool flushed = sink.Flush();
-    stream->Release();
     outcome.warnings = report.warnings;
     outcome.notes = report.notes;
-    if (!drawn)
-        return outcome;
-    if (!flushed) {
-        outcome.reason = "the rendering cannot be written (is the disk full?)";
+    if (!sink.Error().empty()) {
+        outcome.reason = sink.Error();
         return outcome;
     }
+    if (!drawn)
+        return outcome;
     outcome.done = file.Commit(&outcome.reason);
     return outcome;
 }

@@ -1,32 +1,17 @@
 // The host tool's system services on Windows: LoadLibrary for the filter module, the program's
-// own file name for its folder, a new file of a unique name for the output's temporary
-// file and a new folder of a unique name in the user's temporary folder; the ANSI code page is
-// the system's.
+// own file name for its folder and a new folder of a unique name in the user's temporary
+// folder; the ANSI code page is the system's.
 #include "HostSystem.h"
+
+#include "WindowsReason.h"
 
 #include <windows.h>
 
-#include <fcntl.h>
 #include <io.h>
 
 namespace host {
 
 namespace {
-
-// The system's text for an error code, without the line break it ends with.
-std::string SystemReason(DWORD code) {
-    char *text = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<char *>(&text), 0, nullptr);
-    std::string reason =
-        length > 0 && text != nullptr ? std::string(text, length) : "error " + std::to_string(code);
-    LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                               reason.back() == ' ' || reason.back() == '.'))
-        reason.pop_back();
-    return reason;
-}
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
@@ -60,7 +45,7 @@ bool LoadedLibrary::Load(const std::string &path, std::string *error) {
     const std::string file = hasFolder ? path : ".\\" + path;
     m_pHandle = LoadLibraryExA(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (m_pHandle == nullptr) {
-        *error = SystemReason(GetLastError());
+        *error = tools::WindowsReason(GetLastError());
         return false;
     }
     return true;
@@ -122,11 +107,6 @@ bool IsTerminal(FILE *stream) {
     return stream != nullptr && _isatty(_fileno(stream)) != 0;
 }
 
-void UseBinaryMode(FILE *stream) {
-    if (stream != nullptr)
-        _setmode(_fileno(stream), _O_BINARY);
-}
-
 std::string CurrentDirectory() {
     char path[MAX_PATH + 1];
     const DWORD length = GetCurrentDirectoryA(sizeof path, path);
@@ -137,39 +117,11 @@ bool ChangeDirectory(const std::string &path) {
     return SetCurrentDirectoryA(path.c_str()) != 0;
 }
 
-bool CreateOutputFile(const std::string &directory, const std::string &destination,
-                      std::string *path, std::string *error) {
-    std::string folder = directory;
-    if (!folder.empty() && !IsSeparator(folder.back()))
-        folder += '\\';
-    // Named after the output, so that a file left by a killed run is recognised; a counter
-    // and the process number make the name unique, CREATE_NEW makes it this run's alone.
-    size_t start = destination.size();
-    while (start > 0 && !IsSeparator(destination[start - 1]) && destination[start - 1] != ':')
-        --start;
-    const std::string base = folder + "~" + destination.substr(start) + "." +
-                             std::to_string(GetCurrentProcessId()) + ".";
-    DWORD lastError = ERROR_FILE_EXISTS;
-    for (unsigned attempt = 0; attempt < 1000 && lastError == ERROR_FILE_EXISTS; ++attempt) {
-        const std::string name = base + std::to_string(attempt) + ".tmp";
-        HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-            *path = name;
-            return true;
-        }
-        lastError = GetLastError();
-    }
-    *error = SystemReason(lastError);
-    return false;
-}
-
 bool CreatePrivateDirectory(std::string *path, std::string *error) {
     char folder[MAX_PATH + 1];
     const DWORD length = GetTempPathA(sizeof folder, folder);
     if (length == 0 || length > MAX_PATH) {
-        *error = SystemReason(GetLastError());
+        *error = tools::WindowsReason(GetLastError());
         return false;
     }
     // The user's temporary folder is the user's alone; the new folder inherits that.
@@ -184,7 +136,7 @@ bool CreatePrivateDirectory(std::string *path, std::string *error) {
         }
         lastError = GetLastError();
     }
-    *error = SystemReason(lastError);
+    *error = tools::WindowsReason(lastError);
     return false;
 }
 

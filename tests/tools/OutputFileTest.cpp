@@ -1,0 +1,253 @@
+// Tests of the tools' output file on POSIX: a file replaced whole or not at all, with its
+// permissions and without its set-ID bits; links written through; devices and FIFOs written
+// directly; a destination that is an input refused; temporary files gone after every signal
+// that ends a tool.
+#include "OutputFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for one test, removed afterwards; Names() tells what is left in it.
+class Folder {
+public:
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "output-file-XXXXXX").string();
+        if (mkdtemp(&pattern[0]) != nullptr)
+            m_path = pattern;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    std::string operator/(const std::string &name) const { return (m_path / name).string(); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(m_path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    fs::path m_path;
+};
+
+void Write(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Read(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+mode_t ModeOf(const std::string &path) {
+    struct stat status = {};
+    lstat(path.c_str(), &status);
+    return status.st_mode;
+}
+
+bool WriteWhole(const std::string &destination, const std::string &text,
+                const std::vector<std::string> &inputs, std::string *error) {
+    tools::OutputFile output(destination, stdout, tools::OutputFile::kDirect);
+    return output.Open(inputs, error) && output.Write(text.data(), text.size(), error) &&
+           output.Commit(error);
+}
+
+TEST(OutputFile, ReplacesAFileWholeKeepingItsPermissionsWithoutSetIdBits) {
+    const struct {
+        mode_t before; // 0 for no file yet
+        mode_t after;
+    } cases[] = {
+        {0640, 0640},
+        {04755, 0755},
+        {02775, 0775},
+        {0, 0666 &
+                ~[] {
+                    const mode_t mask = umask(0);
+                    umask(mask);
+                    return mask;
+                }()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        Folder folder;
+        const std::string path = folder / "out.nel";
+        if (c.before != 0) {
+            Write(path, "old");
+            chmod(path.c_str(), c.before);
+        }
+        tools::OutputFile output(path, stdout, tools::OutputFile::kDirect);
+        std::string error;
+        ASSERT_TRUE(output.Open({}, &error)) << error;
+        ASSERT_TRUE(output.Write("new", 3, &error)) << error;
+        // Until the rename the bytes are in a temporary file for the user alone.
+        const std::vector<std::string> during = folder.Names();
+        ASSERT_EQ(during.size(), c.before != 0 ? 2u : 1u);
+        EXPECT_EQ(ModeOf(output.TemporaryPath()) & 07777, 0600u);
+        EXPECT_EQ(c.before != 0 ? Read(path) : "", c.before != 0 ? "old" : "");
+        ASSERT_TRUE(output.Commit(&error)) << error;
+        EXPECT_EQ(Read(path), "new");
+        EXPECT_EQ(ModeOf(path) & 07777, c.after);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.nel"});
+    }
+}
+
+TEST(OutputFile, AnOutputNotCommittedLeavesTheFileAsItWasAndNothingBeside) {
+    Folder folder;
+    Write(folder / "out.nel", "old");
+    {
+        tools::OutputFile output(folder / "out.nel", stdout, tools::OutputFile::kDirect);
+        std::string error;
+        ASSERT_TRUE(output.Open({}, &error));
+        ASSERT_TRUE(output.Write("half", 4, &error));
+    }
+    EXPECT_EQ(Read(folder / "out.nel"), "old");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.nel"});
+}
+
+TEST(OutputFile, WritesThroughALinkAndKeepsIt) {
+    Folder folder;
+    fs::create_directory(folder / "real");
+    Write(folder / "real/out.nel", "old");
+    fs::create_symlink("real/out.nel", folder / "link.nel");
+    fs::create_symlink("real/new.nel", folder / "dangling.nel");
+    std::string error;
+    ASSERT_TRUE(WriteWhole(folder / "link.nel", "new", {}, &error)) << error;
+    ASSERT_TRUE(WriteWhole(folder / "dangling.nel", "made", {}, &error)) << error;
+    EXPECT_TRUE(S_ISLNK(ModeOf(folder / "link.nel")));
+    EXPECT_TRUE(S_ISLNK(ModeOf(folder / "dangling.nel")));
+    EXPECT_EQ(Read(folder / "real/out.nel"), "new");
+    EXPECT_EQ(Read(folder / "real/new.nel"), "made");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dangling.nel", "link.nel", "real"}));
+}
+
+TEST(OutputFile, WritesToAFifoDirectly) {
+    // A FIFO stands for every destination that is not a regular file: a system device
+    // would be lost to a regression, replaced by a file when the tests run as root.
+    std::string error;
+    Folder folder;
+    const std::string fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = Read(fifo); });
+    for (const tools::OutputFile::Staging staging :
+         {tools::OutputFile::kDirect, tools::OutputFile::kStaged}) {
+        tools::OutputFile output(fifo, stdout, staging);
+        ASSERT_TRUE(output.Open({}, &error)) << error;
+        if (staging == tools::OutputFile::kStaged) {
+            // Staged in the temporary folder, never beside the FIFO.
+            EXPECT_EQ(fs::path(output.TemporaryPath()).parent_path(), fs::temp_directory_path());
+            Write(output.TemporaryPath(), " and staged");
+        } else {
+            EXPECT_EQ(output.TemporaryPath(), "");
+            ASSERT_TRUE(output.Write("direct", 6, &error)) << error;
+        }
+        ASSERT_TRUE(output.Commit(&error)) << error;
+        if (staging == tools::OutputFile::kDirect) {
+            reader.join();
+            EXPECT_EQ(received, "direct");
+            reader = std::thread([&] { received = Read(fifo); });
+        }
+    }
+    reader.join();
+    EXPECT_EQ(received, " and staged");
+    EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"fifo"});
+}
+
+TEST(OutputFile, RefusesAnInputOrAFolderBeforeWritingAnything) {
+    Folder folder;
+    Write(folder / "input.nel", "input");
+    fs::create_hard_link(folder / "input.nel", folder / "hard.nel");
+    fs::create_symlink("input.nel", folder / "soft.nel");
+    fs::create_directory(folder / "dir");
+    const struct {
+        std::string destination;
+        std::string error;
+    } cases[] = {
+        {folder / "input.nel", folder / "input.nel" + ": cannot be written: it is the input " +
+                                   folder / "input.nel" + " itself (name another output)"},
+        {folder / "hard.nel", folder / "hard.nel" + ": cannot be written: it is the input " +
+                                  folder / "input.nel" + " itself (name another output)"},
+        {folder / "soft.nel", folder / "soft.nel" + ": cannot be written: it is the input " +
+                                  folder / "input.nel" + " itself (name another output)"},
+        {folder / "dir", folder / "dir" + ": cannot be written: Is a directory"},
+        {folder / "dir/", folder / "dir/" + ": cannot be written: Is a directory"},
+        {folder / "missing/out.nel",
+         folder / "missing/out.nel" + ": cannot be written: No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        std::string error;
+        EXPECT_FALSE(WriteWhole(c.destination, "new", {"-", folder / "input.nel"}, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(Read(folder / "input.nel"), "input");
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"dir", "hard.nel", "input.nel", "soft.nel"}));
+}
+
+TEST(OutputFile, ASignalThatEndsTheToolRemovesItsTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
+        SCOPED_TRACE(signal);
+        Folder folder;
+        Write(folder / "out.nel", "old");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (const int reset : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ})
+                std::signal(reset, SIG_DFL);
+            tools::OutputFile output(folder / "out.nel", stdout, tools::OutputFile::kDirect);
+            std::string error;
+            if (output.Open({}, &error) && output.Write("half", 4, &error))
+                raise(signal);
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.nel"});
+        EXPECT_EQ(Read(folder / "out.nel"), "old");
+    }
+}
+
+TEST(OutputFile, AFullDiskLeavesTheFileAsItWas) {
+    Folder folder;
+    Write(folder / "out.nel", "the document of an earlier run");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A file size limit stands for a full disk: writes past it fail with EFBIG.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool written = WriteWhole(folder / "out.nel", std::string(100000, 'x'), {}, &error);
+        _exit(!written && error == folder / "out.nel" + ": cannot be written: File too large" ? 0
+                                                                                              : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Read(folder / "out.nel"), "the document of an earlier run");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.nel"});
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+// The temporary file lies in the target's own folder, so the rename that replaces the target
+// stays on one file system and is atomic; it is 0600 until that rename, when it takes the
+// target's permission bits (without set-user-ID and set-group-ID) or a new file's.
+#include "OutputFile.h"
+
+#include "OutputSystem.h"
+#include "platform/files.h"
+
+#include <cerrno>
+#include <filesystem>
+
+namespace tools {
+
+namespace {
+
+// The file a path stands for once its links are followed; a link to nothing stands for its
+// target, which the output creates.
+std::string FollowLinks(const std::string &path) {
+    std::filesystem::path current(path);
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code failure;
+        if (!std::filesystem::is_symlink(current, failure))
+            break;
+        const std::filesystem::path target = std::filesystem::read_symlink(current, failure);
+        if (failure)
+            break;
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return current.string();
+}
+
+std::string FolderOf(const std::string &path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::string FileNameOf(const std::string &path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// The temporary folder as a whole path: a tool may change its current folder while it writes.
+std::string AbsoluteTemporaryFolder() {
+    std::error_code failure;
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(platform::TempDirectory(), failure);
+    return failure ? platform::TempDirectory() : absolute.string();
+}
+
+} // namespace
+
+OutputFile::OutputFile(const std::string &destination, FILE *standardOutput, Staging staging)
+    : m_sDestination(destination), m_pStandardOutput(standardOutput), m_staging(staging) {}
+
+OutputFile::~OutputFile() {
+    Discard();
+}
+
+bool OutputFile::Refuse(const std::string &reason, std::string *error) const {
+    *error = (m_sDestination == "-" ? std::string("standard output") : m_sDestination) +
+             ": cannot be written: " + reason;
+    return false;
+}
+
+bool OutputFile::Open(const std::vector<std::string> &inputs, std::string *error) {
+    const bool standardOutput = m_sDestination == "-";
+    FileIdentity destination;
+    const bool exists = standardOutput ? IdentifyStream(m_pStandardOutput, &destination)
+                                       : IdentifyFile(m_sDestination, &destination);
+    for (const std::string &input : inputs) {
+        FileIdentity identity;
+        if (exists && input != "-" && IdentifyFile(input, &identity) && identity == destination)
+            return Refuse("it is the input " + input + " itself (name another output)", error);
+    }
+    std::string reason;
+    if (standardOutput) {
+        m_bToFile = false;
+    } else {
+        m_sTarget = FollowLinks(m_sDestination);
+        switch (KindOfPath(m_sTarget, &m_nMode, &reason)) {
+        case PathKind::kFolder:
+            return Refuse(SystemReason(EISDIR), error);
+        case PathKind::kOther:
+            m_bToFile = false;
+            break;
+        case PathKind::kMissing:
+            if (!reason.empty())
+                return Refuse(reason, error);
+            m_nMode = -1;
+            break;
+        case PathKind::kRegular:
+            break;
+        }
+    }
+    if (!m_bToFile && m_staging == kDirect)
+        return OpenDestination(error);
+    const std::string folder = m_bToFile ? FolderOf(m_sTarget) : AbsoluteTemporaryFolder();
+    const std::string base = m_bToFile ? FileNameOf(m_sTarget) : "output";
+    m_pFile = CreateTemporary(folder, base, &m_sTemporary, &reason);
+    if (m_pFile == nullptr)
+        return Refuse(reason, error);
+    std::error_code failure;
+    const std::filesystem::path absolute = std::filesystem::absolute(m_sTemporary, failure);
+    if (!failure)
+        m_sTemporary = absolute.string();
+    if (m_staging == kStaged) {
+        // The writer opens the file by its name.
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+    return true;
+}
+
+bool OutputFile::OpenDestination(std::string *error) {
+    if (m_sDestination == "-") {
+        UseBinaryMode(m_pStandardOutput);
+        m_pFile = m_pStandardOutput;
+        return true;
+    }
+    m_pFile = std::fopen(m_sTarget.c_str(), "wb");
+    return m_pFile != nullptr || Refuse(SystemReason(errno), error);
+}
+
+bool OutputFile::Write(const void *data, size_t size, std::string *error) {
+    if (m_pFile == nullptr)
+        return Refuse(SystemReason(EBADF), error);
+    errno = 0;
+    if (std::fwrite(data, 1, size, m_pFile) != size)
+        return Refuse(SystemReason(errno != 0 ? errno : EIO), error);
+    return true;
+}
+
+bool OutputFile::CopyToDestination(std::string *error) {
+    FILE *in = std::fopen(m_sTemporary.c_str(), "rb");
+    if (in == nullptr)
+        return Refuse(SystemReason(errno), error);
+    if (!OpenDestination(error)) {
+        std::fclose(in);
+        return false;
+    }
+    char buffer[65536];
+    bool good = true;
+    size_t count = 0;
+    errno = 0;
+    while (good && (count = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        good = std::fwrite(buffer, 1, count, m_pFile) == count;
+    good = good && !std::ferror(in) && std::fflush(m_pFile) == 0;
+    const int reason = errno != 0 ? errno : EIO;
+    std::fclose(in);
+    if (m_pFile != m_pStandardOutput && std::fclose(m_pFile) != 0 && good) {
+        good = false;
+    }
+    m_pFile = nullptr;
+    return good || Refuse(SystemReason(reason), error);
+}
+
+bool OutputFile::Commit(std::string *error) {
+    bool done = true;
+    if (m_sTemporary.empty()) {
+        // Written straight to the destination.
+        errno = 0;
+        if (m_pFile != nullptr) {
+            const bool flushed = std::fflush(m_pFile) == 0 && !std::ferror(m_pFile);
+            const bool closed = m_pFile == m_pStandardOutput || std::fclose(m_pFile) == 0;
+            m_pFile = nullptr;
+            done = (flushed && closed) || Refuse(SystemReason(errno != 0 ? errno : EIO), error);
+        }
+        return done;
+    }
+    if (m_pFile != nullptr) {
+        errno = 0;
+        const bool flushed = std::fflush(m_pFile) == 0 && !std::ferror(m_pFile);
+        const bool closed = std::fclose(m_pFile) == 0;
+        m_pFile = nullptr;
+        if (!flushed || !closed) {
+            Refuse(SystemReason(errno != 0 ? errno : EIO), error);
+            Discard();
+            return false;
+        }
+    }
+    std::string reason;
+    if (!m_bToFile) {
+        done = CopyToDestination(error);
+    } else if (!SetPermissions(m_sTemporary, m_nMode, &reason) ||
+               !ReplaceWithTemporary(m_sTemporary, m_sTarget, &reason)) {
+        done = Refuse(reason, error);
+    } else {
+        m_sTemporary.clear();
+    }
+    Discard();
+    return done;
+}
+
+void OutputFile::Discard() {
+    if (m_pFile != nullptr && m_pFile != m_pStandardOutput)
+        std::fclose(m_pFile);
+    m_pFile = nullptr;
+    if (m_sTemporary.empty())
+        return;
+    RemoveTemporary(m_sTemporary);
+    m_sTemporary.clear();
+}
+
+} // namespace tools

@@ -1,0 +1,65 @@
+// Signatures: JPEG FF D8 FF, PNG 89 "PNG" 0D 0A 1A 0A, BMP "BM", GIF "GIF87a" or "GIF89a".
+#include "CoverPicture.h"
+
+#include "HostSystem.h"
+#include "InputFile.h"
+#include "record/NeltFileRecord.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace host {
+
+namespace {
+
+struct Signature {
+    const char *bytes;
+    size_t length;
+};
+
+const Signature kPictureSignatures[] = {
+    {"\xFF\xD8\xFF", 3}, {"\x89PNG\r\n\x1A\n", 8}, {"BM", 2}, {"GIF87a", 6}, {"GIF89a", 6},
+};
+
+bool HasPictureSignature(const std::string &path) {
+    char start[8] = {};
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    const size_t count = std::fread(start, 1, sizeof start, file);
+    std::fclose(file);
+    for (const Signature &signature : kPictureSignatures) {
+        if (count >= signature.length && std::memcmp(start, signature.bytes, signature.length) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CheckCoverPicture(const std::string &path, const std::string &shown, bool anyData,
+                       std::string *reason) {
+    std::string why;
+    if (!tools::CheckInputFile(path, &why)) {
+        *reason = "the cover picture " + shown + " cannot be read: " + why;
+        return false;
+    }
+    std::error_code failure;
+    const uintmax_t size = std::filesystem::file_size(FilePath(path), failure);
+    // The record holds the picture's name in UTF-16 and its zero unit before the bytes.
+    const uintmax_t room = CNeltFileRecord::kFixedSizeLimit - 1 - 2 * (shown.size() + 1);
+    if (!failure && size > room) {
+        *reason = "the cover picture " + shown + " has " + std::to_string(size) +
+                  " bytes, more than the " + std::to_string(room) + " a picture record holds";
+        return false;
+    }
+    if (!anyData && !HasPictureSignature(path)) {
+        *reason = "the cover picture " + shown +
+                  " is not a JPEG, PNG, BMP or GIF picture (--any-cover takes any file)";
+        return false;
+    }
+    return true;
+}
+
+} // namespace host
