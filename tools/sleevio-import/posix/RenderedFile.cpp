@@ -37,7 +37,7 @@ render::RenderEntry LoadRenderer(std::string *reason) {
     static render::RenderEntry entry = nullptr;
     if (entry != nullptr)
         return entry;
-    // The module sits beside the tools; a test program finds it through its run path.
+    // The module sits beside the tools; elsewhere (a test program) the loader's own search.
     const std::string beside = ProgramDirectory() + render::kModuleName;
     void *module = dlopen(access(beside.c_str(), F_OK) == 0 ? beside.c_str() : render::kModuleName,
                           RTLD_NOW | RTLD_LOCAL);
