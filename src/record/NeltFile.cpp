@@ -144,7 +144,9 @@ BOOL CNeltFile::ReadNextRecord() {
         return FALSE;
     if (observed)
         m_pObserver->RecordRead(*record);
-    return handler->HandleRecord(record.get());
+    const BOOL result = handler->HandleRecord(record.get());
+    m_pSpareRecord = std::move(record);
+    return result;
 }
 
 MorvaneFileRecord *CNeltFile::ReadRecordBody() {
@@ -154,10 +156,16 @@ MorvaneFileRecord *CNeltFile::ReadRecordBody() {
     if (size == CNeltFileRecord::kOpenEnded || size >= CNeltFileRecord::kFixedSizeLimit)
         return nullptr;
     uint32 room = size < kFirstBodyStep ? size : kFirstBodyStep;
-    std::unique_ptr<MorvaneFileRecord> record(new (std::nothrow)
-                                                  MorvaneFileRecord(m_nCurrentTag, room));
-    if (!record || !record->Prepare(FALSE))
-        return nullptr;
+    std::unique_ptr<MorvaneFileRecord> record = std::move(m_pSpareRecord);
+    if (record) {
+        if (!record->Renew(m_nCurrentTag, room))
+            return nullptr;
+        record->SetOrigin(0, 0);
+    } else {
+        record.reset(new (std::nothrow) MorvaneFileRecord(m_nCurrentTag, room));
+        if (!record || !record->Prepare(FALSE))
+            return nullptr;
+    }
     record->SetSequenceNumber(m_nSequenceCount);
     // The body grows only once the bytes already read have filled it, so a size field that
     // claims more than the data holds costs at most twice the data that is there.
@@ -190,8 +198,11 @@ int32 CNeltFile::WriteRecord(CNeltFileRecord *record) {
         return 0;
     }
     const uint32 size = record->BodySize();
-    const BOOL written =
-        WriteUInt32(record->Tag()) && WriteUInt32(size) && WriteBytes(record->Body(), size);
+    const uint32 tag = record->Tag();
+    // The tag and the size, little-endian, in one write.
+    const uint8 header[8] = {uint8(tag),  uint8(tag >> 8),  uint8(tag >> 16),  uint8(tag >> 24),
+                             uint8(size), uint8(size >> 8), uint8(size >> 16), uint8(size >> 24)};
+    const BOOL written = WriteBytes(header, sizeof header) && WriteBytes(record->Body(), size);
     ++m_nSequenceCount;
     return written ? m_nSequenceCount : 0;
 }

@@ -108,7 +108,8 @@ public:
     void SetObserver(CNeltFileObserver *observer) { m_pObserver = observer; }
 
 private:
-    // The current record's body in a new record buffer, or null when it cannot be read.
+    // The current record's body in a record buffer (the spare one renewed, else a new one), or
+    // null when it cannot be read.
     MorvaneFileRecord *ReadRecordBody();
     BOOL SkipBody(uint32 size);
 
@@ -127,4 +128,7 @@ private:
     std::unique_ptr<EssentialTagList> m_pEssentialTags;
     uint32 m_nCompressionStartWord;
     CNeltFileObserver *m_pObserver; // not owned
+    // The record of the last ReadNextRecord, renewed for the next one: handlers keep no record
+    // past their return, and reading needs no allocation per record.
+    std::unique_ptr<MorvaneFileRecord> m_pSpareRecord;
 };

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 static_assert(sizeof(float) == 4 && sizeof(double) == 8, "record floats are IEEE 4 and 8 bytes");
 
@@ -60,14 +61,24 @@ BOOL CNeltFileRecord::Prepare(BOOL zeroFill) {
     }
     if (zeroFill && m_pBody)
         std::memset(m_pBody.get(), 0, m_nCapacity);
-    // Without a log the record still works; its writes are simply not logged.
-    m_pTypeList.reset(new (std::nothrow) FTTypeList);
+    // Without a log the record still works; its writes are simply not logged. A log that
+    // never logged anything is a new one already.
+    if (!m_pTypeList || m_pTypeList->Data() != nullptr || m_pTypeList->Length() != 0 ||
+        m_pTypeList->IsBusy())
+        m_pTypeList.reset(new (std::nothrow) FTTypeList);
     return m_bReady;
 }
 
 BOOL CNeltFileRecord::Reset(uint32 tag, uint32 declaredSize) {
-    m_pBody.reset();
-    m_pTypeList.reset();
+    return Renew(tag, declaredSize);
+}
+
+BOOL CNeltFileRecord::Renew(uint32 tag, uint32 declaredSize) {
+    // A kept block is resized in place where the allocator can and zeroed whole by
+    // ResizeBody, as a new body is; sizes that get no body at all (0, open-ended, refused)
+    // leave none behind.
+    if (declaredSize == 0 || declaredSize >= kFixedSizeLimit)
+        m_pBody.reset();
     m_bReady = FALSE;
     m_nTag = tag;
     m_nCapacity = 0;
@@ -133,6 +144,11 @@ int32 CNeltFileRecord::SequenceNumber() const {
 
 void CNeltFileRecord::SetSequenceNumber(int32 number) {
     m_nSequenceNumber = number;
+}
+
+BOOL CNeltFileRecord::ReadsOwnBytes() const {
+    const std::type_info &type = typeid(*this);
+    return type == typeid(CNeltFileRecord) || type == typeid(MorvaneFileRecord);
 }
 
 BOOL CNeltFileRecord::AtDataEnd() const {

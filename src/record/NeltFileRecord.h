@@ -114,8 +114,15 @@ public:
     // (newSize below 2^31); an open-ended record only gains room. newSize may not shrink the
     // body. False, with the record unchanged, when unprepared or out of memory.
     BOOL GrowBody(uint32 newSize);
+    // For the record file reader, which hands one record after another to the handlers: makes
+    // this record what a new CNeltFileRecord (tag, declaredSize) is after Prepare(FALSE), with
+    // the same result, keeping the body's memory for a size that needs a body.
+    BOOL Renew(uint32 tag, uint32 declaredSize);
 
 private:
+    // True for the engine's own classes, whose byte operations are CNeltFileRecord's: a read
+    // may then take many bytes at once with the same result.
+    BOOL ReadsOwnBytes() const;
     BOOL LogCode(uint8 code);
     void EndLog(BOOL logged);
     // count bytes of value, least significant first, through PutBytes.

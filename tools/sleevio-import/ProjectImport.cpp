@@ -1,7 +1,9 @@
 // The filter reads a missing .toc file as an empty project and still imports the default
 // template, so the host refuses a project file that does not exist before calling the filter.
-// After the import the written document is read back through the record engine: the filter
-// does not check its writes, and a full disk must not pass for a finished document.
+// A full disk must not pass for a finished document, whether or not the filter noticed: the file
+// stream keeps the first write the system refused and reports it when committed, which also puts
+// its last buffered bytes on the file, and the file must then hold every byte the stream took.
+// Reading the document back would prove no more: the bytes would come from the same page cache.
 #include "ProjectImport.h"
 
 #include "AudioLength.h"
@@ -12,7 +14,6 @@
 #include "OutputFile.h"
 #include "PrivateProject.h"
 #include "ProjectName.h"
-#include "TemplateCheck.h"
 #include "platform/bstr.h"
 #include "platform/files.h"
 
@@ -130,6 +131,20 @@ std::filesystem::path FindCover(const ImportJob &job, const std::filesystem::pat
     return std::filesystem::path();
 }
 
+// Every byte written to the stream is on the file: all writes and the final flush succeeded, and
+// the file ends where the writes ended.
+bool WrittenWhole(IStream *stream) {
+    if (stream->Commit(STGC_DEFAULT) != S_OK)
+        return false;
+    LARGE_INTEGER zero;
+    zero.QuadPart = 0;
+    ULARGE_INTEGER end;
+    STATSTG statistics;
+    return stream->Seek(zero, STREAM_SEEK_CUR, &end) == S_OK &&
+           stream->Stat(&statistics, STATFLAG_NONAME) == S_OK &&
+           statistics.cbSize.QuadPart == end.QuadPart;
+}
+
 // Writes bytes to destination through a temporary file, refusing to replace a file there.
 bool WriteNewFile(const std::string &destination, const std::string &bytes, std::string *reason) {
     std::error_code failure;
@@ -143,8 +158,9 @@ bool WriteNewFile(const std::string &destination, const std::string &bytes, std:
         return false;
     ULONG written = 0;
     const HRESULT result = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+    const bool whole = SUCCEEDED(result) && written == bytes.size() && WrittenWhole(stream);
     stream->Release();
-    if (FAILED(result) || written != bytes.size()) {
+    if (!whole) {
         *reason = "cannot write " + destination;
         return false;
     }
@@ -324,14 +340,15 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
     if (!output.Open(&stream, &outcome.reason))
         return outcome;
     const HRESULT result = call.Filter()->DoImport(call.Name(), stream, nullptr);
+    // A refused write is the reason also when the filter failed because of it.
+    const bool whole = WrittenWhole(stream);
     stream->Release();
-    if (FAILED(result)) {
-        outcome.reason = ExplainFailure(facts);
+    if (!whole) {
+        outcome.reason = "the document written is incomplete (is the disk full?)";
         return outcome;
     }
-    const TemplateCheck written = CheckWrittenDocument(output.TemporaryPath());
-    if (written.result != TemplateCheck::kReadable) {
-        outcome.reason = "the document written is incomplete (is the disk full?)";
+    if (FAILED(result)) {
+        outcome.reason = ExplainFailure(facts);
         return outcome;
     }
     outcome.done = output.Commit(&outcome.reason);

@@ -4,9 +4,7 @@
 #include "TemplateCheck.h"
 
 #include "file/DiskFile.h"
-#include "file/OleStream.h"
 #include "file/OpenMode.h"
-#include "platform/streams.h"
 #include "record/NeltFile.h"
 #include "record/NeltFileRecord.h"
 #include "support/PathName.h"
@@ -81,19 +79,6 @@ TemplateCheck CheckTemplate(const std::string &path, TemplateRecordVisitor *visi
     if (!file.OpenPath(PathName(String_256(path.c_str())), kOpenReadBinary, kShareReadWrite))
         return Unopenable();
     return CheckOpened(&file, visitor);
-}
-
-TemplateCheck CheckWrittenDocument(const std::string &name) {
-    IStream *stream = nullptr;
-    if (FAILED(platform::OpenSystemFileStream(name.c_str(), platform::kFileStreamRead, &stream)))
-        return Unopenable();
-    // The stream file holds the one reference and releases it when it is closed.
-    VkOleStream file(stream, kBufferSize, FALSE, TRUE);
-    if (!file.IsUsable()) {
-        stream->Release();
-        return Unopenable();
-    }
-    return CheckOpened(&file, nullptr);
 }
 
 std::string DescribeTemplateCheck(const TemplateCheck &check, const std::string &path) {

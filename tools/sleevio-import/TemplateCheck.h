@@ -34,8 +34,6 @@ public:
 
 // The template at an ANSI path, opened as the importer opens it.
 TemplateCheck CheckTemplate(const std::string &path, TemplateRecordVisitor *visitor = nullptr);
-// A document the tool wrote, at a name of the system's.
-TemplateCheck CheckWrittenDocument(const std::string &name);
 
 // The plain-words reason for a result other than kReadable, naming the template.
 std::string DescribeTemplateCheck(const TemplateCheck &check, const std::string &path);
