@@ -66,7 +66,8 @@ CompressedSectionDecoder::CreateReader(std::iostream *stream, const char *modeTe
         return nullptr;
     reader->m_bInflating = TRUE;
     reader->m_pInput.reset(new (std::nothrow) uint8[kSectionInputSize]);
-    if (!reader->m_pInput)
+    reader->m_pOutput.reset(new (std::nothrow) uint8[kSectionOutputSize]);
+    if (!reader->m_pInput || !reader->m_pOutput)
         return nullptr;
     reader->m_zStream.next_in = reader->m_pInput.get();
     reader->m_zStream.avail_in = 0;
@@ -109,9 +110,10 @@ int32 CompressedSectionDecoder::RecheckSection(CompressedSectionReader *reader) 
         reader->m_nStatus = Z_DATA_ERROR;
         return Z_DATA_ERROR;
     }
-    // The input is read again from the new start.
+    // The input is read again from the new start; what was decoded ahead of it goes with it.
     reader->m_zStream.avail_in = 0;
     reader->m_bInputExhausted = FALSE;
+    reader->m_nOutputStart = reader->m_nOutputEnd = 0;
     return CheckPlainText(reader);
 }
 
@@ -151,15 +153,41 @@ uint32 CompressedSectionDecoder::Inflate(CompressedSectionReader *reader, uint8 
         // was cut short.
         if (r == Z_NEED_DICT || (r == Z_BUF_ERROR && reader->m_bInputExhausted))
             r = Z_DATA_ERROR;
-        reader->m_nStatus = r;
+        reader->m_nDecoderStatus = r;
         if (r != Z_OK)
             break;
         if (z.avail_out > 0 && z.avail_in == 0 && reader->m_bInputExhausted) {
-            reader->m_nStatus = Z_DATA_ERROR;
+            reader->m_nDecoderStatus = Z_DATA_ERROR;
             break;
         }
     }
     return count - z.avail_out;
+}
+
+uint32 CompressedSectionDecoder::Deliver(CompressedSectionReader *reader, uint8 *out,
+                                         uint32 count) {
+    uint32 delivered = 0;
+    while (delivered < count) {
+        if (reader->m_nOutputStart < reader->m_nOutputEnd) {
+            const uint32 piece =
+                std::min(reader->m_nOutputEnd - reader->m_nOutputStart, count - delivered);
+            std::memcpy(out + delivered, reader->m_pOutput.get() + reader->m_nOutputStart, piece);
+            reader->m_nOutputStart += piece;
+            delivered += piece;
+            continue;
+        }
+        if (reader->m_nDecoderStatus != kSectionRunning) {
+            reader->m_nStatus = reader->m_nDecoderStatus;
+            break;
+        }
+        if (count - delivered >= kSectionOutputSize) {
+            delivered += Inflate(reader, out + delivered, count - delivered);
+        } else {
+            reader->m_nOutputStart = 0;
+            reader->m_nOutputEnd = Inflate(reader, reader->m_pOutput.get(), kSectionOutputSize);
+        }
+    }
+    return delivered;
 }
 
 int32 CompressedSectionDecoder::ReadSection(CompressedSectionReader *reader, void *buffer,
@@ -179,7 +207,7 @@ int32 CompressedSectionDecoder::ReadSection(CompressedSectionReader *reader, voi
         delivered = 1;
     }
     if (delivered < count && reader->m_nStatus != kSectionEnded)
-        delivered += Inflate(reader, out + delivered, count - delivered);
+        delivered += Deliver(reader, out + delivered, count - delivered);
     reader->m_nCrc = static_cast<uint32>(crc32(reader->m_nCrc, out, delivered));
     // A failing decoder that delivers nothing must not look like the end of the section.
     if (delivered == 0 && reader->m_nStatus < 0)
@@ -199,7 +227,7 @@ int32 CompressedSectionDecoder::PeekSection(CompressedSectionReader *reader, cha
     if (reader->m_nStatus == kSectionEnded)
         return 0;
     uint8 byte = 0;
-    if (Inflate(reader, &byte, 1) == 1) {
+    if (Deliver(reader, &byte, 1) == 1) {
         // Counted in the crc when it is read, not now.
         reader->m_cHeldByte = static_cast<char>(byte);
         reader->m_nHeldCount = 1;
@@ -217,7 +245,7 @@ int32 CompressedSectionDecoder::CloseSection(std::unique_ptr<CompressedSectionRe
         // Everything asked for was delivered, but the end of the DEFLATE data may lie in input
         // not read yet: decode on to it. A further byte means the section does not end here.
         uint8 byte = 0;
-        if (Inflate(reader.get(), &byte, 1) == 1)
+        if (Deliver(reader.get(), &byte, 1) == 1)
             reader->m_nStatus = kSectionRunning;
     }
     if (reader->m_cMode == 'r' && reader->m_nStatus == kSectionEnded)

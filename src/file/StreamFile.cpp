@@ -31,6 +31,18 @@ void BuildModeText(int32 mode, char *text) {
     *end = 0;
 }
 
+// What std::istream::read does, without its sentry object: a stream that is not good reads
+// nothing and fails; a short read sets end-of-file and fail. The stream buffer reports no
+// errors by exceptions here, and no stream is tied to another.
+void ReadFromBuffer(std::iostream *stream, char *buffer, uint32 count) {
+    if (!stream->good()) {
+        stream->setstate(std::ios_base::failbit);
+        return;
+    }
+    if (stream->rdbuf()->sgetn(buffer, count) != static_cast<std::streamsize>(count))
+        stream->setstate(std::ios_base::eofbit | std::ios_base::failbit);
+}
+
 } // namespace
 
 VkStreamFile::VkStreamFile(std::iostream *stream, uint32, BOOL primary, BOOL secondary)
@@ -218,7 +230,7 @@ VkFile &VkStreamFile::ReadBytes(void *buffer, uint32 count) {
     if (remaining > 0) {
         do {
             const uint32 piece = std::min(remaining, kLargestTransfer);
-            m_pStream->read(next, piece);
+            ReadFromBuffer(m_pStream.get(), next, piece);
             next += piece;
             remaining -= piece;
         } while (remaining > 0 && m_pStream->good());
