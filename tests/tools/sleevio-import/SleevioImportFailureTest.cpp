@@ -2,7 +2,9 @@
 // is 1, nothing is left in the destination folder and an existing document is not touched.
 #include "ImportTestSupport.h"
 
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 
 namespace importtest {
 namespace {
@@ -137,6 +139,37 @@ TEST(SleevioImportFailure, NamesTheReasonExitsWithOneAndLeavesTheDestinationAsIt
                 EXPECT_EQ(ReadFile(output), "the document of an earlier import");
             }
         }
+    }
+}
+
+// A disk that takes only the first bytes of the document, however few are missing: the refusal
+// comes when the stream puts its last block on the file, after the filter has finished.
+TEST(SleevioImportFailure, ADiskThatRefusesTheDocumentsLastBytesFailsTheImport) {
+    Scratch dir;
+    const std::vector<std::string> arguments = {"--module", ModulePath(), AlbumProject(), "-o",
+                                                dir / "whole.nel"};
+    ASSERT_EQ(RunTool(arguments).status, 0);
+    const rlim_t size = ReadFile(dir / "whole.nel").size();
+    for (const rlim_t limit : {rlim_t(4096), size - 1}) {
+        SCOPED_TRACE(limit);
+        const std::string output = dir / "out/album.nel";
+        WriteFile(output, "the document of an earlier import");
+        const std::vector<std::string> before = dir.Files();
+        struct rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        struct rlimit limited = saved;
+        limited.rlim_cur = limit;
+        void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const ToolRun run = RunTool({"--module", ModulePath(), AlbumProject(), "-o", output});
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "sleevio-import: " + AlbumProject() +
+                               ": the document written is incomplete (is the disk full?)\n");
+        EXPECT_EQ(dir.Files(), before);
+        EXPECT_EQ(ReadFile(output), "the document of an earlier import");
     }
 }
 
