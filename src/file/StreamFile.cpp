@@ -3,7 +3,9 @@
 #include "file/StreamFile.h"
 
 #include "file/CompressedSection.h"
+#include "file/DiskFile.h"
 #include "file/FileErrors.h"
+#include "file/OleStream.h"
 #include "file/OpenMode.h"
 #include "file/StreamPosition.h"
 #include "support/ErrorState.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <typeinfo>
 
 namespace {
 
@@ -43,7 +46,28 @@ void ReadFromBuffer(std::iostream *stream, char *buffer, uint32 count) {
         stream->setstate(std::ios_base::eofbit | std::ios_base::failbit);
 }
 
+// What std::ostream::write does, without its sentry object: a stream that is not good writes
+// nothing (and a bad one fails too); a short write makes it bad.
+void WriteToBuffer(std::iostream *stream, const char *buffer, uint32 count) {
+    if (!stream->good()) {
+        if (stream->bad())
+            stream->setstate(std::ios_base::failbit);
+        return;
+    }
+    if (stream->rdbuf()->sputn(buffer, count) != static_cast<std::streamsize>(count))
+        stream->setstate(std::ios_base::badbit);
+}
+
 } // namespace
+
+VkStreamFile *AsPlainStreamFile(VkFile *file) {
+    if (file == nullptr)
+        return nullptr;
+    const std::type_info &type = typeid(*file);
+    if (type == typeid(VkDiskFile) || type == typeid(VkOleStream))
+        return static_cast<VkStreamFile *>(file);
+    return nullptr;
+}
 
 VkStreamFile::VkStreamFile(std::iostream *stream, uint32, BOOL primary, BOOL secondary)
     : VkLexFile(primary, secondary), m_bHasStream(stream != nullptr), m_pStream(stream),
@@ -240,6 +264,13 @@ VkFile &VkStreamFile::ReadBytes(void *buffer, uint32 count) {
     return *this;
 }
 
+BOOL VkStreamFile::ReadChecked(void *buffer, uint32 count) {
+    VkStreamFile::ReadBytes(buffer, count);
+    // Not failed means not bad either, so IsBroken is FALSE and records nothing; AtEnd is then
+    // the end-of-file bit alone.
+    return m_pStream != nullptr && !m_pStream->fail() && !m_pStream->eof();
+}
+
 VkFile &VkStreamFile::WriteChar(const char &ch) {
     if (m_bCompressing) {
         if (!HasDecoder()) {
@@ -296,7 +327,7 @@ VkFile &VkStreamFile::WriteBytes(const void *buffer, uint32 count) {
     uint32 remaining = count;
     while (remaining > 0 && !m_pStream->bad()) {
         const uint32 piece = std::min(remaining, kLargestTransfer);
-        m_pStream->write(next, piece);
+        WriteToBuffer(m_pStream.get(), next, piece);
         next += piece;
         remaining -= piece;
     }

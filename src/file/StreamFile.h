@@ -55,6 +55,11 @@ public:
     // The open-mode bits of the last open (OpenMode.h).
     int32 OpenMode() const { return m_nOpenMode; }
 
+    // The record reader's raw read (CNeltFile::ReadBytes) of a file whose state questions are
+    // these: ReadBytes, then TRUE unless HasFailed, IsBroken or AtEnd would say otherwise, with
+    // the same answer, found without asking them one by one.
+    BOOL ReadChecked(void *buffer, uint32 count);
+
 protected:
     // Raises 28880 when the stream's fail or bad bit is set.
     void CheckStream();
@@ -76,3 +81,7 @@ protected:
     std::unique_ptr<CompressedSectionReader> m_pSectionReader;
     int32 m_nOpenMode;
 };
+
+// file as a stream file whose reads, writes and state questions are VkStreamFile's own (a
+// VkDiskFile or a VkOleStream), or null: a caller may then make those calls directly.
+VkStreamFile *AsPlainStreamFile(VkFile *file);

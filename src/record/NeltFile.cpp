@@ -3,6 +3,7 @@
 // sections switched by the compression handler.
 #include "record/NeltFile.h"
 
+#include "file/StreamFile.h"
 #include "file/VkFile.h"
 #include "record/CompressionRecordHandler.h"
 #include "record/GeneralRecordHandler.h"
@@ -34,9 +35,9 @@ template <class TList> void DeleteList(std::unique_ptr<TList> &list) {
 } // namespace
 
 CNeltFile::CNeltFile()
-    : m_pFile(nullptr), m_nSequenceCount(0), m_nCurrentTag(0), m_nCurrentSize(0),
-      m_pDefaultHandler(nullptr), m_pSubtreeStripper(nullptr), m_bEndOfFile(FALSE),
-      m_nCompressionStartWord(0), m_pObserver(nullptr) {}
+    : m_pFile(nullptr), m_pStreamFile(nullptr), m_nSequenceCount(0), m_nCurrentTag(0),
+      m_nCurrentSize(0), m_pDefaultHandler(nullptr), m_pSubtreeStripper(nullptr),
+      m_bEndOfFile(FALSE), m_nCompressionStartWord(0), m_pObserver(nullptr) {}
 
 CNeltFile::~CNeltFile() {
     ReleaseHandlers();
@@ -92,7 +93,7 @@ BOOL CNeltFile::OpenForReading(VkFile *file) {
         ReportInternalErrorAt(kReaderErrorSource, kReadWithoutFile);
         return FALSE;
     }
-    m_pFile = file;
+    AttachFile(file);
     m_nSequenceCount = 0;
     uint32 word = 0;
     if (!ReadUInt32(&word) || word != kSignatureWord1)
@@ -105,7 +106,7 @@ BOOL CNeltFile::OpenForWriting(VkFile *file) {
         ReportInternalErrorAt(kReaderErrorSource, kWriteWithoutFile);
         return FALSE;
     }
-    m_pFile = file;
+    AttachFile(file);
     m_nSequenceCount = 0;
     const BOOL first = WriteUInt32(kSignatureWord1);
     const BOOL second = WriteUInt32(kSignatureWord2);
@@ -326,9 +327,16 @@ BOOL CNeltFile::ReadRecordHeader() {
     return TRUE;
 }
 
+void CNeltFile::AttachFile(VkFile *file) {
+    m_pFile = file;
+    m_pStreamFile = AsPlainStreamFile(file);
+}
+
 BOOL CNeltFile::ReadBytes(void *buffer, uint32 count) {
     if (buffer == nullptr || m_pFile == nullptr)
         return FALSE;
+    if (m_pStreamFile != nullptr)
+        return m_pStreamFile->ReadChecked(buffer, count);
     m_pFile->ReadBytes(buffer, count);
     if (m_pFile->HasFailed())
         return FALSE;
@@ -357,7 +365,9 @@ BOOL CNeltFile::ReadUInt32(uint32 *value) {
 BOOL CNeltFile::WriteBytes(const void *buffer, uint32 count) {
     if (count != 0 && buffer == nullptr)
         return FALSE;
-    if (count != 0 && m_pFile != nullptr)
+    if (count != 0 && m_pStreamFile != nullptr)
+        m_pStreamFile->VkStreamFile::WriteBytes(buffer, count);
+    else if (count != 0 && m_pFile != nullptr)
         m_pFile->WriteBytes(buffer, count);
     return TRUE;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class VkFile;
+class VkStreamFile;
 class List;
 class CNeltFileRecord;
 class MorvaneFileRecord;
@@ -56,7 +57,7 @@ public:
     BOOL OpenForWriting(VkFile *file);
     // Forgets the file, for an owner about to delete it; later reads and writes then fail as
     // they do before an open.
-    void DetachFile() { m_pFile = nullptr; }
+    void DetachFile() { AttachFile(nullptr); }
     BOOL HasFile() const { return m_pFile != nullptr; }
     // Hands both to the own default handler, when it exists.
     void SetRecordCallback(void *context, RecordCallback callback);
@@ -112,8 +113,11 @@ private:
     // null when it cannot be read.
     MorvaneFileRecord *ReadRecordBody();
     BOOL SkipBody(uint32 size);
+    void AttachFile(VkFile *file);
 
     VkFile *m_pFile; // not owned
+    // m_pFile when it is a plain stream file, whose reads and writes are then called directly.
+    VkStreamFile *m_pStreamFile;
     int32 m_nSequenceCount;
     uint32 m_nCurrentTag;
     uint32 m_nCurrentSize;
