@@ -146,7 +146,7 @@ void CNeltFileRecord::SetSequenceNumber(int32 number) {
     m_nSequenceNumber = number;
 }
 
-BOOL CNeltFileRecord::ReadsOwnBytes() const {
+BOOL CNeltFileRecord::UsesOwnByteOperations() const {
     const std::type_info &type = typeid(*this);
     return type == typeid(CNeltFileRecord) || type == typeid(MorvaneFileRecord);
 }
@@ -270,6 +270,24 @@ BOOL CNeltFileRecord::PutWideChars(const uint16 *units, uint32 count) {
         return TRUE;
     if (!units)
         return FALSE;
+    if (UsesOwnByteOperations() && !m_bOverflow && m_pTypeList && !m_pTypeList->IsBusy() &&
+        uint64(m_nCapacity) - m_nCursor >= 2 * uint64(count)) {
+        // PutWideChar unit by unit with the room known: its code logged (the bytes then log
+        // nothing), or without a log entry the bytes written by PutBytes as before.
+        for (uint32 i = 0; i < count; ++i) {
+            const uint8 bytes[2] = {uint8(units[i]), uint8(units[i] >> 8)};
+            const BOOL logged = LogCode(kTypeWideChar);
+            if (!logged) {
+                if (!PutBytes(bytes, 2))
+                    return FALSE;
+                continue;
+            }
+            m_pBody.get()[m_nCursor++] = bytes[0];
+            m_pBody.get()[m_nCursor++] = bytes[1];
+            EndLog(logged);
+        }
+        return TRUE;
+    }
     BOOL ok = TRUE;
     for (uint32 i = 0; ok && i < count; ++i)
         ok = PutWideChar(units[i]);

@@ -120,9 +120,9 @@ public:
     BOOL Renew(uint32 tag, uint32 declaredSize);
 
 private:
-    // True for the engine's own classes, whose byte operations are CNeltFileRecord's: a read
-    // may then take many bytes at once with the same result.
-    BOOL ReadsOwnBytes() const;
+    // True for the engine's own classes, whose byte and text operations are CNeltFileRecord's:
+    // a read or write may then move many bytes at once with the same result.
+    BOOL UsesOwnByteOperations() const;
     BOOL LogCode(uint8 code);
     void EndLog(BOOL logged);
     // count bytes of value, least significant first, through PutBytes.

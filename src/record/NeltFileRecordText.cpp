@@ -126,7 +126,7 @@ BOOL CNeltFileRecord::FetchAsciiText(char *buffer, int32 capacity) {
 BOOL CNeltFileRecord::FetchWideBstr(platform::SharedBstr &text, int32 limit) {
     if (!text.Assign(nullptr, 0))
         return FALSE;
-    if (!ReadsOwnBytes()) {
+    if (!UsesOwnByteOperations()) {
         // A class of its own may watch or change every byte: each passes through FetchByte.
         BOOL ok;
         for (;;) {
