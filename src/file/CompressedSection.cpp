@@ -113,7 +113,8 @@ int32 CompressedSectionDecoder::RecheckSection(CompressedSectionReader *reader) 
     // The input is read again from the new start; what was decoded ahead of it goes with it.
     reader->m_zStream.avail_in = 0;
     reader->m_bInputExhausted = FALSE;
-    reader->m_nOutputStart = reader->m_nOutputEnd = 0;
+    SettleCrc(reader);
+    reader->m_nOutputStart = reader->m_nOutputEnd = reader->m_nCrcFrom = 0;
     return CheckPlainText(reader);
 }
 
@@ -180,14 +181,25 @@ uint32 CompressedSectionDecoder::Deliver(CompressedSectionReader *reader, uint8 
             reader->m_nStatus = reader->m_nDecoderStatus;
             break;
         }
+        SettleCrc(reader);
         if (count - delivered >= kSectionOutputSize) {
-            delivered += Inflate(reader, out + delivered, count - delivered);
+            const uint32 decoded = Inflate(reader, out + delivered, count - delivered);
+            reader->m_nCrc = static_cast<uint32>(crc32(reader->m_nCrc, out + delivered, decoded));
+            delivered += decoded;
         } else {
-            reader->m_nOutputStart = 0;
+            reader->m_nOutputStart = reader->m_nCrcFrom = 0;
             reader->m_nOutputEnd = Inflate(reader, reader->m_pOutput.get(), kSectionOutputSize);
         }
     }
     return delivered;
+}
+
+void CompressedSectionDecoder::SettleCrc(CompressedSectionReader *reader) {
+    if (reader->m_nOutputStart > reader->m_nCrcFrom)
+        reader->m_nCrc =
+            static_cast<uint32>(crc32(reader->m_nCrc, reader->m_pOutput.get() + reader->m_nCrcFrom,
+                                      reader->m_nOutputStart - reader->m_nCrcFrom));
+    reader->m_nCrcFrom = reader->m_nOutputStart;
 }
 
 int32 CompressedSectionDecoder::ReadSection(CompressedSectionReader *reader, void *buffer,
@@ -200,15 +212,18 @@ int32 CompressedSectionDecoder::ReadSection(CompressedSectionReader *reader, voi
         return 0;
     uint8 *out = static_cast<uint8 *>(buffer);
     uint32 delivered = 0;
-    // A peeked byte is delivered even when the data ended while it was decoded.
+    // A peeked byte is delivered even when the data ended while it was decoded. Nothing was
+    // delivered after it was peeked, so it is the next byte the crc counts.
     if (reader->m_nHeldCount == 1) {
         out[0] = static_cast<uint8>(reader->m_cHeldByte);
         reader->m_nHeldCount = 0;
+        reader->m_nCrc = static_cast<uint32>(crc32(reader->m_nCrc, out, 1));
         delivered = 1;
     }
     if (delivered < count && reader->m_nStatus != kSectionEnded)
         delivered += Deliver(reader, out + delivered, count - delivered);
-    reader->m_nCrc = static_cast<uint32>(crc32(reader->m_nCrc, out, delivered));
+    if (delivered < count)
+        SettleCrc(reader);
     // A failing decoder that delivers nothing must not look like the end of the section.
     if (delivered == 0 && reader->m_nStatus < 0)
         return -1;
@@ -226,9 +241,11 @@ int32 CompressedSectionDecoder::PeekSection(CompressedSectionReader *reader, cha
     }
     if (reader->m_nStatus == kSectionEnded)
         return 0;
+    // Counted in the crc when it is read, not now: what came before it is counted first.
+    SettleCrc(reader);
     uint8 byte = 0;
     if (Deliver(reader, &byte, 1) == 1) {
-        // Counted in the crc when it is read, not now.
+        reader->m_nCrcFrom = reader->m_nOutputStart;
         reader->m_cHeldByte = static_cast<char>(byte);
         reader->m_nHeldCount = 1;
         *out = reader->m_cHeldByte;
@@ -244,10 +261,14 @@ int32 CompressedSectionDecoder::CloseSection(std::unique_ptr<CompressedSectionRe
         reader->m_nHeldCount == 0) {
         // Everything asked for was delivered, but the end of the DEFLATE data may lie in input
         // not read yet: decode on to it. A further byte means the section does not end here.
+        SettleCrc(reader.get());
         uint8 byte = 0;
         if (Deliver(reader.get(), &byte, 1) == 1)
             reader->m_nStatus = kSectionRunning;
+        // A byte decoded here is not delivered.
+        reader->m_nCrcFrom = reader->m_nOutputStart;
     }
+    SettleCrc(reader.get());
     if (reader->m_cMode == 'r' && reader->m_nStatus == kSectionEnded)
         CheckTrailer(reader.get());
     return DiscardSection(std::move(reader));

@@ -50,6 +50,10 @@ struct CompressedSectionReader {
     std::unique_ptr<uint8[]> m_pOutput;
     uint32 m_nOutputStart = 0;
     uint32 m_nOutputEnd = 0;
+    // Bytes delivered from the output buffer are counted into m_nCrc in one piece, from here to
+    // m_nOutputStart, before the buffer is refilled and whenever the crc is looked at (a read
+    // that ends short, the section's end).
+    uint32 m_nCrcFrom = 0;
     int32 m_nDecoderStatus = kSectionRunning;
 };
 
@@ -100,4 +104,6 @@ private:
     // read decoded alone would have stopped where its bytes ended.
     uint32 Deliver(CompressedSectionReader *reader, uint8 *out, uint32 count);
     void CheckTrailer(CompressedSectionReader *reader);
+    // Counts the bytes delivered from the output buffer and not yet counted into the crc.
+    void SettleCrc(CompressedSectionReader *reader);
 };
