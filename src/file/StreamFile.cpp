@@ -3,9 +3,7 @@
 #include "file/StreamFile.h"
 
 #include "file/CompressedSection.h"
-#include "file/DiskFile.h"
 #include "file/FileErrors.h"
-#include "file/OleStream.h"
 #include "file/OpenMode.h"
 #include "file/StreamPosition.h"
 #include "support/ErrorState.h"
@@ -13,7 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <typeinfo>
 
 namespace {
 
@@ -59,15 +56,6 @@ void WriteToBuffer(std::iostream *stream, const char *buffer, uint32 count) {
 }
 
 } // namespace
-
-VkStreamFile *AsPlainStreamFile(VkFile *file) {
-    if (file == nullptr)
-        return nullptr;
-    const std::type_info &type = typeid(*file);
-    if (type == typeid(VkDiskFile) || type == typeid(VkOleStream))
-        return static_cast<VkStreamFile *>(file);
-    return nullptr;
-}
 
 VkStreamFile::VkStreamFile(std::iostream *stream, uint32, BOOL primary, BOOL secondary)
     : VkLexFile(primary, secondary), m_bHasStream(stream != nullptr), m_pStream(stream),

@@ -81,7 +81,3 @@ protected:
     std::unique_ptr<CompressedSectionReader> m_pSectionReader;
     int32 m_nOpenMode;
 };
-
-// file as a stream file whose reads, writes and state questions are VkStreamFile's own (a
-// VkDiskFile or a VkOleStream), or null: a caller may then make those calls directly.
-VkStreamFile *AsPlainStreamFile(VkFile *file);

@@ -3,6 +3,7 @@
 // sections switched by the compression handler.
 #include "record/NeltFile.h"
 
+#include "file/PlainStreamFile.h"
 #include "file/StreamFile.h"
 #include "file/VkFile.h"
 #include "record/CompressionRecordHandler.h"
