@@ -259,6 +259,11 @@ BOOL VkStreamFile::ReadChecked(void *buffer, uint32 count) {
     return m_pStream != nullptr && !m_pStream->fail() && !m_pStream->eof();
 }
 
+BOOL VkStreamFile::HasBuffered(uint32 count) {
+    return !m_bCompressing && m_pStream != nullptr && m_pStream->good() &&
+           m_pStream->rdbuf()->in_avail() >= static_cast<std::streamsize>(count);
+}
+
 VkFile &VkStreamFile::WriteChar(const char &ch) {
     if (m_bCompressing) {
         if (!HasDecoder()) {

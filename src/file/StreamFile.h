@@ -59,6 +59,9 @@ public:
     // these: ReadBytes, then TRUE unless HasFailed, IsBroken or AtEnd would say otherwise, with
     // the same answer, found without asking them one by one.
     BOOL ReadChecked(void *buffer, uint32 count);
+    // True when count bytes are waiting in the stream's buffer outside a section: one read of
+    // them then ends exactly as reads of their parts one after the other would.
+    BOOL HasBuffered(uint32 count);
 
 protected:
     // Raises 28880 when the stream's fail or bad bit is set.

@@ -33,6 +33,11 @@ template <class TList> void DeleteList(std::unique_ptr<TList> &list) {
     }
 }
 
+uint32 LittleEndian32(const uint8 *bytes) {
+    return uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 |
+           uint32(bytes[3]) << 24;
+}
+
 } // namespace
 
 CNeltFile::CNeltFile()
@@ -322,8 +327,17 @@ BOOL CNeltFile::AddEssentialTag(EssentialTagListItem *item) {
 }
 
 BOOL CNeltFile::ReadRecordHeader() {
-    if (!ReadUInt32(&m_nCurrentTag) || !ReadUInt32(&m_nCurrentSize))
+    uint8 bytes[8];
+    // Both fields in one read when they are sure to arrive; otherwise one by one, so that a
+    // header cut short still leaves its tag.
+    if (m_pStreamFile != nullptr && m_pStreamFile->HasBuffered(sizeof bytes)) {
+        if (!m_pStreamFile->ReadChecked(bytes, sizeof bytes))
+            return FALSE;
+        m_nCurrentTag = LittleEndian32(bytes);
+        m_nCurrentSize = LittleEndian32(bytes + 4);
+    } else if (!ReadUInt32(&m_nCurrentTag) || !ReadUInt32(&m_nCurrentSize)) {
         return FALSE;
+    }
     ++m_nSequenceCount;
     return TRUE;
 }
@@ -358,8 +372,7 @@ BOOL CNeltFile::ReadUInt32(uint32 *value) {
     uint8 bytes[4];
     if (value == nullptr || !ReadBytes(bytes, 4))
         return FALSE;
-    *value =
-        uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 | uint32(bytes[3]) << 24;
+    *value = LittleEndian32(bytes);
     return TRUE;
 }
 
