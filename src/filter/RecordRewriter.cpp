@@ -67,6 +67,9 @@ void PutText(CNeltFileRecord *record, BSTR text) {
 
 Placeholder PlaceholderOf(CNeltFileRecord *record, platform::SharedBstr *text) {
     if (record->Tag() == kTagText) {
+        // Both marks begin with '#': a text none of whose bytes is one is none, unread.
+        if (!record->BufferHolds(static_cast<uint8>(kTrackMark[0])))
+            return Placeholder::kNone;
         record->FetchWideBstr(*text, kTextLimit);
         if (Contains(*text, kTextMark))
             return Placeholder::kText;

@@ -146,6 +146,10 @@ void CNeltFileRecord::SetSequenceNumber(int32 number) {
     m_nSequenceNumber = number;
 }
 
+BOOL CNeltFileRecord::BufferHolds(uint8 value) const {
+    return m_pBody && m_nCapacity > 0 && std::memchr(m_pBody.get(), value, m_nCapacity) != nullptr;
+}
+
 BOOL CNeltFileRecord::UsesOwnByteOperations() const {
     const std::type_info &type = typeid(*this);
     return type == typeid(CNeltFileRecord) || type == typeid(MorvaneFileRecord);

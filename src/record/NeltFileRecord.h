@@ -114,6 +114,9 @@ public:
     // (newSize below 2^31); an open-ended record only gains room. newSize may not shrink the
     // body. False, with the record unchanged, when unprepared or out of memory.
     BOOL GrowBody(uint32 newSize);
+    // Whether any byte of the body's buffer, wherever the cursor is, is value: a reader can
+    // know before reading a field that it cannot hold it.
+    BOOL BufferHolds(uint8 value) const;
     // For the record file reader, which hands one record after another to the handlers: makes
     // this record what a new CNeltFileRecord (tag, declaredSize) is after Prepare(FALSE), with
     // the same result, keeping the body's memory for a size that needs a body.
