@@ -145,6 +145,7 @@ TEST(SleevioImportFailure, NamesTheReasonExitsWithOneAndLeavesTheDestinationAsIt
 // A disk that takes only the first bytes of the document, however few are missing: the refusal
 // comes when the stream puts its last block on the file, after the filter has finished.
 TEST(SleevioImportFailure, ADiskThatRefusesTheDocumentsLastBytesFailsTheImport) {
+    const ExampleCodePage codePage;
     Scratch dir;
     const std::vector<std::string> arguments = {"--module", ModulePath(), AlbumProject(), "-o",
                                                 dir / "whole.nel"};
@@ -171,6 +172,32 @@ TEST(SleevioImportFailure, ADiskThatRefusesTheDocumentsLastBytesFailsTheImport) 
         EXPECT_EQ(dir.Files(), before);
         EXPECT_EQ(ReadFile(output), "the document of an earlier import");
     }
+}
+
+// The limit holds the tool's messages (captured through a file) but not the project.
+TEST(SleevioImportFailure, ADiskThatRefusesAWrittenProjectLeavesNoProject) {
+    Scratch dir;
+    std::string sheet = "TITLE \"Blue Rooms\"\r\nFILE \"Blue Rooms.wav\" WAVE\r\n";
+    for (int track = 1; track <= 40; ++track)
+        sheet += "  TRACK " + std::to_string(track) + " AUDIO\r\n    TITLE \"Room number " +
+                 std::to_string(track) + "\"\r\n    INDEX 01 0" + std::to_string(track / 10) +
+                 ":00:00\r\n";
+    WriteFile(dir / "blue.cue", sheet);
+    const std::vector<std::string> before = dir.Files();
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 1024;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const ToolRun run = RunTool(
+        {"--module", ModulePath(), "--write-project", dir / "blue.cue", "-o", dir / "blue.toc"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write " + dir / "blue.toc"), std::string::npos) << run.err;
+    EXPECT_EQ(dir.Files(), before);
 }
 
 TEST(SleevioImportFailure, WritesNothingToStandardOutputWhenAnImportToItFails) {
