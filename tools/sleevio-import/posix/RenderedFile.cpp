@@ -87,7 +87,8 @@ RenderOutcome RenderToFile(const std::string &document, const std::string &outpu
     StreamSink sink(stream);
     render::RenderReport report;
     const bool drawn = renderDocument(document, options, &sink, &report, &outcome.reason);
-    const bool flushed = sink.Flush();
+    // The file stream reports a write the disk refused, its last block's included, at Commit.
+    const bool flushed = sink.Flush() && stream->Commit(STGC_DEFAULT) == S_OK;
     stream->Release();
     outcome.warnings = report.warnings;
     outcome.notes = report.notes;
