@@ -66,7 +66,8 @@ CompressedSectionDecoder::CreateReader(std::iostream *stream, const char *modeTe
         return nullptr;
     reader->m_bInflating = TRUE;
     reader->m_pInput.reset(new (std::nothrow) uint8[kSectionInputSize]);
-    if (!reader->m_pInput)
+    reader->m_pOutput.reset(new (std::nothrow) uint8[kSectionOutputSize]);
+    if (!reader->m_pInput || !reader->m_pOutput)
         return nullptr;
     reader->m_zStream.next_in = reader->m_pInput.get();
     reader->m_zStream.avail_in = 0;
@@ -109,9 +110,11 @@ int32 CompressedSectionDecoder::RecheckSection(CompressedSectionReader *reader) 
         reader->m_nStatus = Z_DATA_ERROR;
         return Z_DATA_ERROR;
     }
-    // The input is read again from the new start.
+    // The input is read again from the new start; what was decoded ahead of it goes with it.
     reader->m_zStream.avail_in = 0;
     reader->m_bInputExhausted = FALSE;
+    SettleCrc(reader);
+    reader->m_nOutputStart = reader->m_nOutputEnd = reader->m_nCrcFrom = 0;
     return CheckPlainText(reader);
 }
 
@@ -151,15 +154,52 @@ uint32 CompressedSectionDecoder::Inflate(CompressedSectionReader *reader, uint8 
         // was cut short.
         if (r == Z_NEED_DICT || (r == Z_BUF_ERROR && reader->m_bInputExhausted))
             r = Z_DATA_ERROR;
-        reader->m_nStatus = r;
+        reader->m_nDecoderStatus = r;
         if (r != Z_OK)
             break;
         if (z.avail_out > 0 && z.avail_in == 0 && reader->m_bInputExhausted) {
-            reader->m_nStatus = Z_DATA_ERROR;
+            reader->m_nDecoderStatus = Z_DATA_ERROR;
             break;
         }
     }
     return count - z.avail_out;
+}
+
+uint32 CompressedSectionDecoder::Deliver(CompressedSectionReader *reader, uint8 *out,
+                                         uint32 count) {
+    uint32 delivered = 0;
+    while (delivered < count) {
+        if (reader->m_nOutputStart < reader->m_nOutputEnd) {
+            const uint32 piece =
+                std::min(reader->m_nOutputEnd - reader->m_nOutputStart, count - delivered);
+            std::memcpy(out + delivered, reader->m_pOutput.get() + reader->m_nOutputStart, piece);
+            reader->m_nOutputStart += piece;
+            delivered += piece;
+            continue;
+        }
+        if (reader->m_nDecoderStatus != kSectionRunning) {
+            reader->m_nStatus = reader->m_nDecoderStatus;
+            break;
+        }
+        SettleCrc(reader);
+        if (count - delivered >= kSectionOutputSize) {
+            const uint32 decoded = Inflate(reader, out + delivered, count - delivered);
+            reader->m_nCrc = static_cast<uint32>(crc32(reader->m_nCrc, out + delivered, decoded));
+            delivered += decoded;
+        } else {
+            reader->m_nOutputStart = reader->m_nCrcFrom = 0;
+            reader->m_nOutputEnd = Inflate(reader, reader->m_pOutput.get(), kSectionOutputSize);
+        }
+    }
+    return delivered;
+}
+
+void CompressedSectionDecoder::SettleCrc(CompressedSectionReader *reader) {
+    if (reader->m_nOutputStart > reader->m_nCrcFrom)
+        reader->m_nCrc =
+            static_cast<uint32>(crc32(reader->m_nCrc, reader->m_pOutput.get() + reader->m_nCrcFrom,
+                                      reader->m_nOutputStart - reader->m_nCrcFrom));
+    reader->m_nCrcFrom = reader->m_nOutputStart;
 }
 
 int32 CompressedSectionDecoder::ReadSection(CompressedSectionReader *reader, void *buffer,
@@ -172,15 +212,18 @@ int32 CompressedSectionDecoder::ReadSection(CompressedSectionReader *reader, voi
         return 0;
     uint8 *out = static_cast<uint8 *>(buffer);
     uint32 delivered = 0;
-    // A peeked byte is delivered even when the data ended while it was decoded.
+    // A peeked byte is delivered even when the data ended while it was decoded. Nothing was
+    // delivered after it was peeked, so it is the next byte the crc counts.
     if (reader->m_nHeldCount == 1) {
         out[0] = static_cast<uint8>(reader->m_cHeldByte);
         reader->m_nHeldCount = 0;
+        reader->m_nCrc = static_cast<uint32>(crc32(reader->m_nCrc, out, 1));
         delivered = 1;
     }
     if (delivered < count && reader->m_nStatus != kSectionEnded)
-        delivered += Inflate(reader, out + delivered, count - delivered);
-    reader->m_nCrc = static_cast<uint32>(crc32(reader->m_nCrc, out, delivered));
+        delivered += Deliver(reader, out + delivered, count - delivered);
+    if (delivered < count)
+        SettleCrc(reader);
     // A failing decoder that delivers nothing must not look like the end of the section.
     if (delivered == 0 && reader->m_nStatus < 0)
         return -1;
@@ -198,9 +241,11 @@ int32 CompressedSectionDecoder::PeekSection(CompressedSectionReader *reader, cha
     }
     if (reader->m_nStatus == kSectionEnded)
         return 0;
+    // Counted in the crc when it is read, not now: what came before it is counted first.
+    SettleCrc(reader);
     uint8 byte = 0;
-    if (Inflate(reader, &byte, 1) == 1) {
-        // Counted in the crc when it is read, not now.
+    if (Deliver(reader, &byte, 1) == 1) {
+        reader->m_nCrcFrom = reader->m_nOutputStart;
         reader->m_cHeldByte = static_cast<char>(byte);
         reader->m_nHeldCount = 1;
         *out = reader->m_cHeldByte;
@@ -216,10 +261,14 @@ int32 CompressedSectionDecoder::CloseSection(std::unique_ptr<CompressedSectionRe
         reader->m_nHeldCount == 0) {
         // Everything asked for was delivered, but the end of the DEFLATE data may lie in input
         // not read yet: decode on to it. A further byte means the section does not end here.
+        SettleCrc(reader.get());
         uint8 byte = 0;
-        if (Inflate(reader.get(), &byte, 1) == 1)
+        if (Deliver(reader.get(), &byte, 1) == 1)
             reader->m_nStatus = kSectionRunning;
+        // A byte decoded here is not delivered.
+        reader->m_nCrcFrom = reader->m_nOutputStart;
     }
+    SettleCrc(reader.get());
     if (reader->m_cMode == 'r' && reader->m_nStatus == kSectionEnded)
         CheckTrailer(reader.get());
     return DiscardSection(std::move(reader));

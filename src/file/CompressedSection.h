@@ -14,6 +14,9 @@ constexpr char kPlainSectionText[] = "%%RQColourTable";
 constexpr uint32 kPlainSectionTextLength = sizeof kPlainSectionText - 1;
 
 constexpr uint32 kSectionInputSize = 32768;
+// Decoded bytes are taken from the decoder in pieces of this size; reads of it or more are
+// decoded straight into the reader's buffer.
+constexpr uint32 kSectionOutputSize = 32768;
 
 // Decoder statuses beyond zlib's codes.
 constexpr int32 kSectionRunning = 0;
@@ -41,6 +44,17 @@ struct CompressedSectionReader {
     BOOL m_bOpened = FALSE;
     // The inflate engine is set up and owes an inflateEnd.
     BOOL m_bInflating = FALSE;
+    // Bytes decoded ahead and not yet delivered, from m_nOutputStart to m_nOutputEnd, so that
+    // a small read is a copy, and the decoder's own status: m_nStatus, what the reads see, takes
+    // it only once they are delivered and more is wanted.
+    std::unique_ptr<uint8[]> m_pOutput;
+    uint32 m_nOutputStart = 0;
+    uint32 m_nOutputEnd = 0;
+    // Bytes delivered from the output buffer are counted into m_nCrc in one piece, from here to
+    // m_nOutputStart, before the buffer is refilled and whenever the crc is looked at (a read
+    // that ends short, the section's end).
+    uint32 m_nCrcFrom = 0;
+    int32 m_nDecoderStatus = kSectionRunning;
 };
 
 class CompressedSectionDecoder {
@@ -83,7 +97,13 @@ private:
     int32 CheckPlainText(CompressedSectionReader *reader);
     void FillInput(CompressedSectionReader *reader);
     // Inflates into out until count bytes are produced, the data ends or fails; the count
-    // produced.
+    // produced. The result of inflate is the decoder's status.
     uint32 Inflate(CompressedSectionReader *reader, uint8 *out, uint32 count);
+    // Delivers up to count decoded bytes: those decoded ahead first, then new ones. Only when
+    // more is wanted than the decoder gave does the reader's status become the decoder's: a
+    // read decoded alone would have stopped where its bytes ended.
+    uint32 Deliver(CompressedSectionReader *reader, uint8 *out, uint32 count);
     void CheckTrailer(CompressedSectionReader *reader);
+    // Counts the bytes delivered from the output buffer and not yet counted into the crc.
+    void SettleCrc(CompressedSectionReader *reader);
 };

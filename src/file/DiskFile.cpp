@@ -7,10 +7,33 @@
 #include "platform/files.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 
+namespace {
+
+// The standard file stream with a buffer large enough that a document is read and written in
+// few system calls (the library's default is a few KiB).
+class BlockFileStream : public std::fstream {
+public:
+    static const std::streamsize kBufferSize = 128 * 1024;
+
+    BlockFileStream() : m_pBuffer(new (std::nothrow) char[kBufferSize]) {
+        // Without it the stream keeps its own small buffer.
+        if (m_pBuffer)
+            rdbuf()->pubsetbuf(m_pBuffer.get(), kBufferSize);
+    }
+    // Closed while the buffer still exists: closing writes out what it holds.
+    ~BlockFileStream() override { close(); }
+
+private:
+    std::unique_ptr<char[]> m_pBuffer;
+};
+
+} // namespace
+
 VkDiskFile::VkDiskFile(uint32 bufferSize, BOOL primary, BOOL secondary)
-    : VkStreamFile(new (std::nothrow) std::fstream, bufferSize, primary, secondary) {}
+    : VkStreamFile(new (std::nothrow) BlockFileStream, bufferSize, primary, secondary) {}
 
 VkDiskFile::~VkDiskFile() = default;
 

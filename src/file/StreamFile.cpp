@@ -31,6 +31,30 @@ void BuildModeText(int32 mode, char *text) {
     *end = 0;
 }
 
+// What std::istream::read does, without its sentry object: a stream that is not good reads
+// nothing and fails; a short read sets end-of-file and fail. The stream buffer reports no
+// errors by exceptions here, and no stream is tied to another.
+void ReadFromBuffer(std::iostream *stream, char *buffer, uint32 count) {
+    if (!stream->good()) {
+        stream->setstate(std::ios_base::failbit);
+        return;
+    }
+    if (stream->rdbuf()->sgetn(buffer, count) != static_cast<std::streamsize>(count))
+        stream->setstate(std::ios_base::eofbit | std::ios_base::failbit);
+}
+
+// What std::ostream::write does, without its sentry object: a stream that is not good writes
+// nothing (and a bad one fails too); a short write makes it bad.
+void WriteToBuffer(std::iostream *stream, const char *buffer, uint32 count) {
+    if (!stream->good()) {
+        if (stream->bad())
+            stream->setstate(std::ios_base::failbit);
+        return;
+    }
+    if (stream->rdbuf()->sputn(buffer, count) != static_cast<std::streamsize>(count))
+        stream->setstate(std::ios_base::badbit);
+}
+
 } // namespace
 
 VkStreamFile::VkStreamFile(std::iostream *stream, uint32, BOOL primary, BOOL secondary)
@@ -218,7 +242,7 @@ VkFile &VkStreamFile::ReadBytes(void *buffer, uint32 count) {
     if (remaining > 0) {
         do {
             const uint32 piece = std::min(remaining, kLargestTransfer);
-            m_pStream->read(next, piece);
+            ReadFromBuffer(m_pStream.get(), next, piece);
             next += piece;
             remaining -= piece;
         } while (remaining > 0 && m_pStream->good());
@@ -226,6 +250,18 @@ VkFile &VkStreamFile::ReadBytes(void *buffer, uint32 count) {
     CheckStream();
     m_nBytesRead += count;
     return *this;
+}
+
+BOOL VkStreamFile::ReadChecked(void *buffer, uint32 count) {
+    VkStreamFile::ReadBytes(buffer, count);
+    // Not failed means not bad either, so IsBroken is FALSE and records nothing; AtEnd is then
+    // the end-of-file bit alone.
+    return m_pStream != nullptr && !m_pStream->fail() && !m_pStream->eof();
+}
+
+BOOL VkStreamFile::HasBuffered(uint32 count) {
+    return !m_bCompressing && m_pStream != nullptr && m_pStream->good() &&
+           m_pStream->rdbuf()->in_avail() >= static_cast<std::streamsize>(count);
 }
 
 VkFile &VkStreamFile::WriteChar(const char &ch) {
@@ -284,7 +320,7 @@ VkFile &VkStreamFile::WriteBytes(const void *buffer, uint32 count) {
     uint32 remaining = count;
     while (remaining > 0 && !m_pStream->bad()) {
         const uint32 piece = std::min(remaining, kLargestTransfer);
-        m_pStream->write(next, piece);
+        WriteToBuffer(m_pStream.get(), next, piece);
         next += piece;
         remaining -= piece;
     }

@@ -55,6 +55,14 @@ public:
     // The open-mode bits of the last open (OpenMode.h).
     int32 OpenMode() const { return m_nOpenMode; }
 
+    // The record reader's raw read (CNeltFile::ReadBytes) of a file whose state questions are
+    // these: ReadBytes, then TRUE unless HasFailed, IsBroken or AtEnd would say otherwise, with
+    // the same answer, found without asking them one by one.
+    BOOL ReadChecked(void *buffer, uint32 count);
+    // True when count bytes are waiting in the stream's buffer outside a section: one read of
+    // them then ends exactly as reads of their parts one after the other would.
+    BOOL HasBuffered(uint32 count);
+
 protected:
     // Raises 28880 when the stream's fail or bad bit is set.
     void CheckStream();

@@ -340,8 +340,7 @@ std::streamsize costreambuf::xsputn(const char *buffer, std::streamsize count) {
     while (done < count) {
         const std::streamsize want = count - done < kLargeTransfer ? count - done : kLargeTransfer;
         ULONG written = 0;
-        const HRESULT result =
-            m_pStream->Write(buffer + done, static_cast<ULONG>(want), &written);
+        const HRESULT result = m_pStream->Write(buffer + done, static_cast<ULONG>(want), &written);
         if (written > static_cast<ULONG>(want))
             written = static_cast<ULONG>(want);
         done += written;

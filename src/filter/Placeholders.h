@@ -15,5 +15,5 @@ enum class Placeholder {
 };
 
 // The kind of record; text receives the record's text or picture name (at most the units the
-// rewriter compares) when it is a text or picture record.
+// rewriter compares) when it is a placeholder (a text record without a '#' byte is not read).
 Placeholder PlaceholderOf(CNeltFileRecord *record, platform::SharedBstr *text);

@@ -10,6 +10,7 @@
 #include "record/RecordTags.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -35,17 +36,10 @@ const char16_t kBlank[] = u" ";
 bool Contains(const platform::SharedBstr &text, const char16_t *mark) {
     const BSTR units = text.Get();
     const uint32 length = text.Length();
-    uint32 markLength = 0;
-    while (mark[markLength] != 0)
-        ++markLength;
-    for (uint32 start = 0; start + markLength <= length; ++start) {
-        uint32 i = 0;
-        while (i < markLength && units[start + i] == mark[i])
-            ++i;
-        if (i == markLength)
-            return true;
-    }
-    return false;
+    const std::u16string_view marks(mark);
+    return length >= marks.size() &&
+           std::u16string_view(platform::Units(units), length).find(marks) !=
+               std::u16string_view::npos;
 }
 
 // The record becomes a text record holding exactly these units (of a BSTR or a literal, whose
@@ -73,6 +67,9 @@ void PutText(CNeltFileRecord *record, BSTR text) {
 
 Placeholder PlaceholderOf(CNeltFileRecord *record, platform::SharedBstr *text) {
     if (record->Tag() == kTagText) {
+        // Both marks begin with '#': a text none of whose bytes is one is none, unread.
+        if (!record->BufferHolds(static_cast<uint8>(kTrackMark[0])))
+            return Placeholder::kNone;
         record->FetchWideBstr(*text, kTextLimit);
         if (Contains(*text, kTextMark))
             return Placeholder::kText;

@@ -3,6 +3,8 @@
 // sections switched by the compression handler.
 #include "record/NeltFile.h"
 
+#include "file/PlainStreamFile.h"
+#include "file/StreamFile.h"
 #include "file/VkFile.h"
 #include "record/CompressionRecordHandler.h"
 #include "record/GeneralRecordHandler.h"
@@ -32,12 +34,17 @@ template <class TList> void DeleteList(std::unique_ptr<TList> &list) {
     }
 }
 
+uint32 LittleEndian32(const uint8 *bytes) {
+    return uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 |
+           uint32(bytes[3]) << 24;
+}
+
 } // namespace
 
 CNeltFile::CNeltFile()
-    : m_pFile(nullptr), m_nSequenceCount(0), m_nCurrentTag(0), m_nCurrentSize(0),
-      m_pDefaultHandler(nullptr), m_pSubtreeStripper(nullptr), m_bEndOfFile(FALSE),
-      m_nCompressionStartWord(0), m_pObserver(nullptr) {}
+    : m_pFile(nullptr), m_pStreamFile(nullptr), m_nSequenceCount(0), m_nCurrentTag(0),
+      m_nCurrentSize(0), m_pDefaultHandler(nullptr), m_pSubtreeStripper(nullptr),
+      m_bEndOfFile(FALSE), m_nCompressionStartWord(0), m_pObserver(nullptr) {}
 
 CNeltFile::~CNeltFile() {
     ReleaseHandlers();
@@ -93,7 +100,7 @@ BOOL CNeltFile::OpenForReading(VkFile *file) {
         ReportInternalErrorAt(kReaderErrorSource, kReadWithoutFile);
         return FALSE;
     }
-    m_pFile = file;
+    AttachFile(file);
     m_nSequenceCount = 0;
     uint32 word = 0;
     if (!ReadUInt32(&word) || word != kSignatureWord1)
@@ -106,7 +113,7 @@ BOOL CNeltFile::OpenForWriting(VkFile *file) {
         ReportInternalErrorAt(kReaderErrorSource, kWriteWithoutFile);
         return FALSE;
     }
-    m_pFile = file;
+    AttachFile(file);
     m_nSequenceCount = 0;
     const BOOL first = WriteUInt32(kSignatureWord1);
     const BOOL second = WriteUInt32(kSignatureWord2);
@@ -148,7 +155,9 @@ BOOL CNeltFile::ReadNextRecord() {
         return FALSE;
     if (observed)
         m_pObserver->RecordRead(*record);
-    return handler->HandleRecord(record.get());
+    const BOOL result = handler->HandleRecord(record.get());
+    m_pSpareRecord = std::move(record);
+    return result;
 }
 
 MorvaneFileRecord *CNeltFile::ReadRecordBody() {
@@ -158,10 +167,16 @@ MorvaneFileRecord *CNeltFile::ReadRecordBody() {
     if (size == CNeltFileRecord::kOpenEnded || size >= CNeltFileRecord::kFixedSizeLimit)
         return nullptr;
     uint32 room = size < kFirstBodyStep ? size : kFirstBodyStep;
-    std::unique_ptr<MorvaneFileRecord> record(new (std::nothrow)
-                                                  MorvaneFileRecord(m_nCurrentTag, room));
-    if (!record || !record->Prepare(FALSE))
-        return nullptr;
+    std::unique_ptr<MorvaneFileRecord> record = std::move(m_pSpareRecord);
+    if (record) {
+        if (!record->Renew(m_nCurrentTag, room))
+            return nullptr;
+        record->SetOrigin(0, 0);
+    } else {
+        record.reset(new (std::nothrow) MorvaneFileRecord(m_nCurrentTag, room));
+        if (!record || !record->Prepare(FALSE))
+            return nullptr;
+    }
     record->SetSequenceNumber(m_nSequenceCount);
     // The body grows only once the bytes already read have filled it, so a size field that
     // claims more than the data holds costs at most twice the data that is there.
@@ -194,8 +209,11 @@ int32 CNeltFile::WriteRecord(CNeltFileRecord *record) {
         return 0;
     }
     const uint32 size = record->BodySize();
-    const BOOL written =
-        WriteUInt32(record->Tag()) && WriteUInt32(size) && WriteBytes(record->Body(), size);
+    const uint32 tag = record->Tag();
+    // The tag and the size, little-endian, in one write.
+    const uint8 header[8] = {uint8(tag),  uint8(tag >> 8),  uint8(tag >> 16),  uint8(tag >> 24),
+                             uint8(size), uint8(size >> 8), uint8(size >> 16), uint8(size >> 24)};
+    const BOOL written = WriteBytes(header, sizeof header) && WriteBytes(record->Body(), size);
     ++m_nSequenceCount;
     return written ? m_nSequenceCount : 0;
 }
@@ -325,15 +343,31 @@ BOOL CNeltFile::AddEssentialTag(EssentialTagListItem *item) {
 }
 
 BOOL CNeltFile::ReadRecordHeader() {
-    if (!ReadUInt32(&m_nCurrentTag) || !ReadUInt32(&m_nCurrentSize))
+    uint8 bytes[8];
+    // Both fields in one read when they are sure to arrive; otherwise one by one, so that a
+    // header cut short still leaves its tag.
+    if (m_pStreamFile != nullptr && m_pStreamFile->HasBuffered(sizeof bytes)) {
+        if (!m_pStreamFile->ReadChecked(bytes, sizeof bytes))
+            return FALSE;
+        m_nCurrentTag = LittleEndian32(bytes);
+        m_nCurrentSize = LittleEndian32(bytes + 4);
+    } else if (!ReadUInt32(&m_nCurrentTag) || !ReadUInt32(&m_nCurrentSize)) {
         return FALSE;
+    }
     ++m_nSequenceCount;
     return TRUE;
+}
+
+void CNeltFile::AttachFile(VkFile *file) {
+    m_pFile = file;
+    m_pStreamFile = AsPlainStreamFile(file);
 }
 
 BOOL CNeltFile::ReadBytes(void *buffer, uint32 count) {
     if (buffer == nullptr || m_pFile == nullptr)
         return FALSE;
+    if (m_pStreamFile != nullptr)
+        return m_pStreamFile->ReadChecked(buffer, count);
     m_pFile->ReadBytes(buffer, count);
     if (m_pFile->HasFailed())
         return FALSE;
@@ -354,15 +388,16 @@ BOOL CNeltFile::ReadUInt32(uint32 *value) {
     uint8 bytes[4];
     if (value == nullptr || !ReadBytes(bytes, 4))
         return FALSE;
-    *value =
-        uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 | uint32(bytes[3]) << 24;
+    *value = LittleEndian32(bytes);
     return TRUE;
 }
 
 BOOL CNeltFile::WriteBytes(const void *buffer, uint32 count) {
     if (count != 0 && buffer == nullptr)
         return FALSE;
-    if (count != 0 && m_pFile != nullptr)
+    if (count != 0 && m_pStreamFile != nullptr)
+        m_pStreamFile->VkStreamFile::WriteBytes(buffer, count);
+    else if (count != 0 && m_pFile != nullptr)
         m_pFile->WriteBytes(buffer, count);
     return TRUE;
 }

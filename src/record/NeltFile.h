@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 class VkFile;
+class VkStreamFile;
 class List;
 class CNeltFileRecord;
 class MorvaneFileRecord;
@@ -62,7 +63,7 @@ public:
     BOOL OpenForWriting(VkFile *file);
     // Forgets the file, for an owner about to delete it; later reads and writes then fail as
     // they do before an open.
-    void DetachFile() { m_pFile = nullptr; }
+    void DetachFile() { AttachFile(nullptr); }
     BOOL HasFile() const { return m_pFile != nullptr; }
     // Hands both to the own default handler, when it exists.
     void SetRecordCallback(void *context, RecordCallback callback);
@@ -115,11 +116,15 @@ public:
     void SetObserver(CNeltFileObserver *observer) { m_pObserver = observer; }
 
 private:
-    // The current record's body in a new record buffer, or null when it cannot be read.
+    // The current record's body in a record buffer (the spare one renewed, else a new one), or
+    // null when it cannot be read.
     MorvaneFileRecord *ReadRecordBody();
     BOOL SkipBody(uint32 size);
+    void AttachFile(VkFile *file);
 
     VkFile *m_pFile; // not owned
+    // m_pFile when it is a plain stream file, whose reads and writes are then called directly.
+    VkStreamFile *m_pStreamFile;
     int32 m_nSequenceCount;
     uint32 m_nCurrentTag;
     uint32 m_nCurrentSize;
@@ -137,4 +142,7 @@ private:
     std::unordered_set<uint32> m_essentialTagsListed;
     uint32 m_nCompressionStartWord;
     CNeltFileObserver *m_pObserver; // not owned
+    // The record of the last ReadNextRecord, renewed for the next one: handlers keep no record
+    // past their return, and reading needs no allocation per record.
+    std::unique_ptr<MorvaneFileRecord> m_pSpareRecord;
 };

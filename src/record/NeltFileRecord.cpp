@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 static_assert(sizeof(float) == 4 && sizeof(double) == 8, "record floats are IEEE 4 and 8 bytes");
 
@@ -60,14 +61,24 @@ BOOL CNeltFileRecord::Prepare(BOOL zeroFill) {
     }
     if (zeroFill && m_pBody)
         std::memset(m_pBody.get(), 0, m_nCapacity);
-    // Without a log the record still works; its writes are simply not logged.
-    m_pTypeList.reset(new (std::nothrow) FTTypeList);
+    // Without a log the record still works; its writes are simply not logged. A log that
+    // never logged anything is a new one already.
+    if (!m_pTypeList || m_pTypeList->Data() != nullptr || m_pTypeList->Length() != 0 ||
+        m_pTypeList->IsBusy())
+        m_pTypeList.reset(new (std::nothrow) FTTypeList);
     return m_bReady;
 }
 
 BOOL CNeltFileRecord::Reset(uint32 tag, uint32 declaredSize) {
-    m_pBody.reset();
-    m_pTypeList.reset();
+    return Renew(tag, declaredSize);
+}
+
+BOOL CNeltFileRecord::Renew(uint32 tag, uint32 declaredSize) {
+    // A kept block is resized in place where the allocator can and zeroed whole by
+    // ResizeBody, as a new body is; sizes that get no body at all (0, open-ended, refused)
+    // leave none behind.
+    if (declaredSize == 0 || declaredSize >= kFixedSizeLimit)
+        m_pBody.reset();
     m_bReady = FALSE;
     m_nTag = tag;
     m_nCapacity = 0;
@@ -133,6 +144,15 @@ int32 CNeltFileRecord::SequenceNumber() const {
 
 void CNeltFileRecord::SetSequenceNumber(int32 number) {
     m_nSequenceNumber = number;
+}
+
+BOOL CNeltFileRecord::BufferHolds(uint8 value) const {
+    return m_pBody && m_nCapacity > 0 && std::memchr(m_pBody.get(), value, m_nCapacity) != nullptr;
+}
+
+BOOL CNeltFileRecord::UsesOwnByteOperations() const {
+    const std::type_info &type = typeid(*this);
+    return type == typeid(CNeltFileRecord) || type == typeid(MorvaneFileRecord);
 }
 
 BOOL CNeltFileRecord::AtDataEnd() const {
@@ -254,6 +274,24 @@ BOOL CNeltFileRecord::PutWideChars(const uint16 *units, uint32 count) {
         return TRUE;
     if (!units)
         return FALSE;
+    if (UsesOwnByteOperations() && !m_bOverflow && m_pTypeList && !m_pTypeList->IsBusy() &&
+        uint64(m_nCapacity) - m_nCursor >= 2 * uint64(count)) {
+        // PutWideChar unit by unit with the room known: its code logged (the bytes then log
+        // nothing), or without a log entry the bytes written by PutBytes as before.
+        for (uint32 i = 0; i < count; ++i) {
+            const uint8 bytes[2] = {uint8(units[i]), uint8(units[i] >> 8)};
+            const BOOL logged = LogCode(kTypeWideChar);
+            if (!logged) {
+                if (!PutBytes(bytes, 2))
+                    return FALSE;
+                continue;
+            }
+            m_pBody.get()[m_nCursor++] = bytes[0];
+            m_pBody.get()[m_nCursor++] = bytes[1];
+            EndLog(logged);
+        }
+        return TRUE;
+    }
     BOOL ok = TRUE;
     for (uint32 i = 0; ok && i < count; ++i)
         ok = PutWideChar(units[i]);

@@ -114,8 +114,18 @@ public:
     // (newSize below 2^31); an open-ended record only gains room. newSize may not shrink the
     // body. False, with the record unchanged, when unprepared or out of memory.
     BOOL GrowBody(uint32 newSize);
+    // Whether any byte of the body's buffer, wherever the cursor is, is value: a reader can
+    // know before reading a field that it cannot hold it.
+    BOOL BufferHolds(uint8 value) const;
+    // For the record file reader, which hands one record after another to the handlers: makes
+    // this record what a new CNeltFileRecord (tag, declaredSize) is after Prepare(FALSE), with
+    // the same result, keeping the body's memory for a size that needs a body.
+    BOOL Renew(uint32 tag, uint32 declaredSize);
 
 private:
+    // True for the engine's own classes, whose byte and text operations are CNeltFileRecord's:
+    // a read or write may then move many bytes at once with the same result.
+    BOOL UsesOwnByteOperations() const;
     BOOL LogCode(uint8 code);
     void EndLog(BOOL logged);
     // count bytes of value, least significant first, through PutBytes.

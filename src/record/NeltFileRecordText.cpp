@@ -6,6 +6,21 @@
 #include "support/CharConversion.h"
 #include "support/StringBase.h"
 
+namespace {
+
+// Appends units to a text, in one copy while the text is still empty.
+bool AppendUnits(platform::SharedBstr &text, const char16_t *units, uint32 count) {
+    if (text.Length() == 0)
+        return count == 0 || text.Assign(units, count);
+    for (uint32 i = 0; i < count; ++i) {
+        if (!text.Append(units[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 BOOL CNeltFileRecord::PutAsciiText(const char *text) {
     if (!text)
         return FALSE;
@@ -111,18 +126,49 @@ BOOL CNeltFileRecord::FetchAsciiText(char *buffer, int32 capacity) {
 BOOL CNeltFileRecord::FetchWideBstr(platform::SharedBstr &text, int32 limit) {
     if (!text.Assign(nullptr, 0))
         return FALSE;
-    BOOL ok;
+    if (!UsesOwnByteOperations()) {
+        // A class of its own may watch or change every byte: each passes through FetchByte.
+        BOOL ok;
+        for (;;) {
+            uint16 unit = 0;
+            ok = FetchWideChar(&unit);
+            if (!ok)
+                unit = 0;
+            if (unit == 0)
+                break;
+            if (!text.Append(static_cast<char16_t>(unit)))
+                return FALSE;
+            if (static_cast<int64>(text.Length()) >= limit)
+                break;
+        }
+        return ok;
+    }
+    // Unit by unit as FetchWideChar reads them (a unit cut short by the body's end fails with
+    // its first byte taken), gathered in pieces so that a text is copied once or a few times.
+    const uint8 *body = m_pBody.get();
+    char16_t piece[128];
+    uint32 count = 0;
+    int64 length = 0;
+    BOOL ok = TRUE;
     for (;;) {
-        uint16 unit = 0;
-        ok = FetchWideChar(&unit);
-        if (!ok)
-            unit = 0;
+        if (m_nCursor >= m_nCapacity || m_nCapacity - m_nCursor < 2) {
+            if (m_nCursor < m_nCapacity)
+                ++m_nCursor;
+            ok = FALSE;
+            break;
+        }
+        const char16_t unit = static_cast<char16_t>(body[m_nCursor] | body[m_nCursor + 1] << 8);
+        m_nCursor += 2;
         if (unit == 0)
             break;
-        if (!text.Append(static_cast<char16_t>(unit)))
-            return FALSE;
-        if (static_cast<int64>(text.Length()) >= limit)
+        if (count == sizeof piece / sizeof piece[0]) {
+            if (!AppendUnits(text, piece, count))
+                return FALSE;
+            count = 0;
+        }
+        piece[count++] = unit;
+        if (++length >= limit)
             break;
     }
-    return ok;
+    return AppendUnits(text, piece, count) ? ok : FALSE;
 }

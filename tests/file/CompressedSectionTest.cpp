@@ -118,6 +118,39 @@ TEST_F(CompressedSectionTest, ALargeSectionIsReadInOnePieceAcrossManyInputBuffer
     }
 }
 
+TEST_F(CompressedSectionTest, ReadsOfAnySizeWithPeeksBetweenThemGiveTheSectionsBytesOnce) {
+    // Pieces smaller than, across and larger than what the decoder decodes ahead.
+    const std::string content = Noise(200000);
+    for (const uint32 piece : {1u, 4u, 1000u, kSectionOutputSize - 1, kSectionOutputSize + 7}) {
+        SCOPED_TRACE(piece);
+        std::stringstream stream(Section(content) + "next");
+        CompressedSectionDecoder decoder;
+        std::unique_ptr<CompressedSectionReader> reader = decoder.OpenSection(&stream, "rb");
+        ASSERT_TRUE(reader);
+        std::string read;
+        std::string bytes(piece, '\0');
+        for (size_t at = 0; at < content.size(); at += piece) {
+            char peeked = 0;
+            if (at % 3 == 0) {
+                ASSERT_EQ(1, decoder.PeekSection(reader.get(), &peeked));
+            }
+            const uint32 wanted = static_cast<uint32>(std::min<size_t>(piece, content.size() - at));
+            ASSERT_EQ(static_cast<int32>(wanted),
+                      decoder.ReadSection(reader.get(), &bytes[0], wanted));
+            if (at % 3 == 0) {
+                EXPECT_EQ(peeked, bytes[0]);
+            }
+            read.append(bytes, 0, wanted);
+        }
+        EXPECT_TRUE(read == content);
+        EXPECT_EQ(0, decoder.ReadSection(reader.get(), &bytes[0], 1));
+        EXPECT_EQ(0, decoder.CloseSection(std::move(reader)));
+        char next[4];
+        stream.read(next, 4);
+        EXPECT_EQ("next", std::string(next, 4));
+    }
+}
+
 TEST_F(CompressedSectionTest, ASectionWhoseEndCodeLiesBeyondTheFirstInputBufferIsClosedProperly) {
     // The stored block fills the first 32767 bytes of input; the end code of the last block
     // starts in byte 32767 and ends in the next input buffer.

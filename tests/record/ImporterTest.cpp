@@ -38,6 +38,46 @@ TEST(Importer, ReadsAFileHandingEveryContentRecordToTheCallback) {
     EXPECT_EQ(collector.seen, kContentSeen);
 }
 
+// What the callback sees of each record, after it has changed the record as a handler may.
+struct Fresh {
+    std::vector<std::string> seen;
+    static int32 Callback(void *context, CNeltFileRecord *record) {
+        Fresh *self = static_cast<Fresh *>(context);
+        MorvaneFileRecord *reader = static_cast<MorvaneFileRecord *>(record);
+        const uint32 size = record->BodySize();
+        std::string body(size, '\0');
+        if (size > 0)
+            std::memcpy(&body[0], record->Body(), size);
+        self->seen.push_back(std::to_string(record->Tag()) + " " + std::to_string(size) + " " +
+                             (record->Body() == nullptr ? "none" : "\"" + body + "\"") + " at " +
+                             std::to_string(record->SequenceNumber()) + " log " +
+                             std::to_string(record->TypeList()->Length()) + " origin " +
+                             std::to_string(reader->OriginX()) + "," +
+                             std::to_string(reader->OriginY()));
+        reader->SetOrigin(7, 8);
+        record->Rewind();
+        record->PutUInt32(0xFFFFFFFFu);
+        return 0;
+    }
+};
+
+TEST(Importer, HandsEveryRecordOverAsNewWhateverTheCallbackDidToTheOneBefore) {
+    TempDocument document(DocumentOf(std::string(kHeader) +
+                                     "4000 chars \"longer body\"\n4001\n4002 chars \"ab\"\n"
+                                     "4003 chars \"cdefghij\"\neof\n"));
+    std::unique_ptr<CImporter> importer = NewImporter();
+    Fresh fresh;
+    ASSERT_TRUE(importer->OpenFile(document.Path().c_str()));
+    ASSERT_TRUE(importer->SetRecordCallback(&fresh, &Fresh::Callback));
+    EXPECT_TRUE(importer->ReadAllRecords());
+    EXPECT_EQ(fresh.seen, (std::vector<std::string>{
+                              "4000 11 \"longer body\" at 2 log 0 origin 0,0",
+                              "4001 0 none at 3 log 0 origin 0,0",
+                              "4002 2 \"ab\" at 4 log 0 origin 0,0",
+                              "4003 8 \"cdefghij\" at 5 log 0 origin 0,0",
+                          }));
+}
+
 TEST(Importer, ReadsCompressedSectionsOfAFile) {
     TempDocument document(DocumentOf(std::string(kHeader) +
                                      "compress u32 0 {\n4000 hex 01\nendcompress\n}\n4001\neof\n"));

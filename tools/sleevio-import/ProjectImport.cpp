@@ -2,8 +2,11 @@
 // default template, and copies any file a project names as its cover: the host checks the
 // project, the template and the cover before calling the filter, and refuses what is past a
 // limit. The filter answers every failure with E_FAIL, so the output stream keeps the reason a
-// write failed; the written document is read back through the record engine, since a full disk
-// must not pass for a finished document.
+// write failed. A full disk must not pass for a finished document, whether or not the filter
+// noticed: the file stream keeps the first write the system refused and reports it when
+// committed, which also puts its last buffered bytes on the file, and the file must then hold
+// every byte the stream took. Reading the document back would prove no more: the bytes would
+// come from the same page cache.
 #include "ProjectImport.h"
 
 #include "AudioLength.h"
@@ -138,6 +141,20 @@ std::filesystem::path FindCover(const ImportJob &job, const std::filesystem::pat
             return sheetFolder / name;
     }
     return std::filesystem::path();
+}
+
+// Every byte written to the stream is on the file: all writes and the final flush succeeded, and
+// the file ends where the writes ended.
+bool WrittenWhole(IStream *stream) {
+    if (stream->Commit(STGC_DEFAULT) != S_OK)
+        return false;
+    LARGE_INTEGER zero;
+    zero.QuadPart = 0;
+    ULARGE_INTEGER end;
+    STATSTG statistics;
+    return stream->Seek(zero, STREAM_SEEK_CUR, &end) == S_OK &&
+           stream->Stat(&statistics, STATFLAG_NONAME) == S_OK &&
+           statistics.cbSize.QuadPart == end.QuadPart;
 }
 
 // Writes bytes to destination through a temporary file, refusing to replace a file there.
@@ -386,18 +403,19 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
         return outcome;
     }
     const HRESULT result = call.Filter()->DoImport(call.Name(), stream, nullptr);
+    // A refused write is the reason also when the filter failed because of it.
+    const bool whole = WrittenWhole(stream);
     stream->Release();
     if (watch.failure != S_OK) {
         outcome.reason = WriteFailure(job, watch);
         return outcome;
     }
-    if (FAILED(result)) {
-        outcome.reason = ExplainFailure(facts);
+    if (!whole) {
+        outcome.reason = "the document written is incomplete (is the disk full?)";
         return outcome;
     }
-    const TemplateCheck written = CheckWrittenDocument(output.TemporaryPath());
-    if (written.result != TemplateCheck::kReadable) {
-        outcome.reason = "the document written is incomplete (is the disk full?)";
+    if (FAILED(result)) {
+        outcome.reason = ExplainFailure(facts);
         return outcome;
     }
     outcome.done = output.Commit(&outcome.reason);

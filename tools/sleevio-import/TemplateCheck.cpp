@@ -6,10 +6,8 @@
 #include "HostSystem.h"
 #include "InputFile.h"
 #include "file/DiskFile.h"
-#include "file/OleStream.h"
 #include "file/OpenMode.h"
 #include "platform/files.h"
-#include "platform/streams.h"
 #include "record/NeltFile.h"
 #include "record/NeltFileRecord.h"
 #include "support/PathName.h"
@@ -134,19 +132,6 @@ TemplateCheck CheckTemplate(const std::string &path, TemplateRecordVisitor *visi
     std::error_code failure;
     const uintmax_t size = std::filesystem::file_size(FilePath(name), failure);
     return CheckOpened(&file, visitor, limits, failure ? 0 : uint64(size));
-}
-
-TemplateCheck CheckWrittenDocument(const std::string &name) {
-    IStream *stream = nullptr;
-    if (FAILED(platform::OpenSystemFileStream(name.c_str(), platform::kFileStreamRead, &stream)))
-        return Unopenable();
-    // The stream file holds the one reference and releases it when it is closed.
-    VkOleStream file(stream, kBufferSize, FALSE, TRUE);
-    if (!file.IsUsable()) {
-        stream->Release();
-        return Unopenable();
-    }
-    return CheckOpened(&file, nullptr);
 }
 
 std::string DescribeTemplateCheck(const TemplateCheck &check, const std::string &path,

@@ -41,8 +41,6 @@ public:
 // total of records past them stops the reading before the record's body is read.
 TemplateCheck CheckTemplate(const std::string &path, TemplateRecordVisitor *visitor = nullptr,
                             const ImportLimits *limits = nullptr);
-// A document the tool wrote, at a name of the system's.
-TemplateCheck CheckWrittenDocument(const std::string &name);
 
 // The plain-words reason for a result other than kReadable, naming the template (and the
 // option that raises a limit).

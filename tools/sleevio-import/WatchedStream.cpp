@@ -81,8 +81,12 @@ HRESULT STDMETHODCALLTYPE WatchedStream::CopyTo(IStream *target, ULARGE_INTEGER 
     return m_pInner->CopyTo(target, count, read, written);
 }
 
+// The file stream reports a write the system refused from its last block only here.
 HRESULT STDMETHODCALLTYPE WatchedStream::Commit(DWORD flags) {
-    return m_pInner->Commit(flags);
+    const HRESULT result = m_pInner->Commit(flags);
+    if (FAILED(result) && m_pWatch->failure == S_OK)
+        m_pWatch->failure = result;
+    return result;
 }
 
 HRESULT STDMETHODCALLTYPE WatchedStream::Revert() {

@@ -2,7 +2,9 @@
 // is 1, nothing is left in the destination folder and an existing document is not touched.
 #include "ImportTestSupport.h"
 
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 
 namespace importtest {
 namespace {
@@ -138,6 +140,66 @@ TEST(SleevioImportFailure, NamesTheReasonExitsWithOneAndLeavesTheDestinationAsIt
             }
         }
     }
+}
+
+// A disk that takes only the first bytes of the document, however few are missing: the refusal
+// comes when the stream puts its last block on the file, after the filter has finished.
+TEST(SleevioImportFailure, ADiskThatRefusesTheDocumentsLastBytesFailsTheImport) {
+    const ExampleCodePage codePage;
+    Scratch dir;
+    const std::vector<std::string> arguments = {"--module", ModulePath(), AlbumProject(), "-o",
+                                                dir / "whole.nel"};
+    ASSERT_EQ(RunTool(arguments).status, 0);
+    const rlim_t size = ReadFile(dir / "whole.nel").size();
+    for (const rlim_t limit : {rlim_t(4096), size - 1}) {
+        SCOPED_TRACE(limit);
+        const std::string output = dir / "out/album.nel";
+        WriteFile(output, "the document of an earlier import");
+        const std::vector<std::string> before = dir.Files();
+        struct rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        struct rlimit limited = saved;
+        limited.rlim_cur = limit;
+        void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const ToolRun run = RunTool({"--module", ModulePath(), AlbumProject(), "-o", output});
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "sleevio-import: " + AlbumProject() + ": " + output +
+                               ": cannot be written: No space left on device\n");
+        EXPECT_EQ(dir.Files(), before);
+        EXPECT_EQ(ReadFile(output), "the document of an earlier import");
+    }
+}
+
+// The limit holds the tool's messages (captured through a file) but not the project.
+TEST(SleevioImportFailure, ADiskThatRefusesAWrittenProjectLeavesNoProject) {
+    Scratch dir;
+    std::string sheet = "TITLE \"Blue Rooms\"\r\nFILE \"Blue Rooms.wav\" WAVE\r\n";
+    for (int track = 1; track <= 40; ++track)
+        sheet += "  TRACK " + std::to_string(track) + " AUDIO\r\n    TITLE \"Room number " +
+                 std::to_string(track) + "\"\r\n    INDEX 01 0" + std::to_string(track / 10) +
+                 ":00:00\r\n";
+    WriteFile(dir / "blue.cue", sheet);
+    const std::vector<std::string> before = dir.Files();
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 1024;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const ToolRun run = RunTool(
+        {"--module", ModulePath(), "--write-project", dir / "blue.cue", "-o", dir / "blue.toc"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(dir / "blue.toc" + ": cannot be written: File too large"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(dir.Files(), before);
 }
 
 TEST(SleevioImportFailure, WritesNothingToStandardOutputWhenAnImportToItFails) {

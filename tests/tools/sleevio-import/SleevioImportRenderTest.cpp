@@ -2,8 +2,10 @@
 // a person's tools read it: pdfinfo, pdftotext -layout and pdfimages -list (poppler-utils).
 #include "ImportTestSupport.h"
 
+#include <csignal>
 #include <regex>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace importtest {
 namespace {
@@ -128,6 +130,34 @@ TEST_F(SleevioImportRender, ARenderingThatCannotBeWrittenFailsTheImportAndKeepsT
         << run.err;
     EXPECT_TRUE(Exists(dir / "a.nel"));
     EXPECT_FALSE(Exists(missing));
+}
+
+// The limit takes the document whole and the rendering all but its last byte, which only the
+// rendering's last flush writes.
+TEST_F(SleevioImportRender, ARenderingTheDiskRefusesInPartFailsTheImport) {
+    ASSERT_EQ(RunTool({"--module", ModulePath(), AlbumProject(), "-o", dir / "whole.nel", "--pdf",
+                       dir / "whole.pdf"})
+                  .status,
+              0);
+    const rlim_t document = ReadFile(dir / "whole.nel").size();
+    const rlim_t rendering = ReadFile(dir / "whole.pdf").size();
+    ASSERT_GT(rendering, document);
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = rendering - 1;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const ToolRun run = RunTool(
+        {"--module", ModulePath(), AlbumProject(), "-o", dir / "a.nel", "--pdf", dir / "a.pdf"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(dir / "a.pdf" + ": cannot be written: File too large"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(Exists(dir / "a.pdf"));
 }
 
 TEST_F(SleevioImportRender, RefusesRenderingsThatCannotWork) {
