@@ -94,9 +94,9 @@ cp_pictures=$(median "$runs" "$work/copy" cp "$work/pictures-$mib.nel" "$work/co
 row "import, with 4 pictures of 8 MiB" pictures "cp of the same file" "$cp_pictures"
 
 album="$root/examples/album/album.toc"
-small=$(median "$small_runs" "$work/out-album.nel" "$import" "$album" -o "$work/out-album.nel")
+small=$(median "$small_runs" "$work/out-album.nel" "$import" --codepage 1252 "$album" -o "$work/out-album.nel")
 printf '| %-40s | %8ss | %-26s | %9s | %6s | %9s |\n' "import, default template + album" \
-    "$small" "(goal: under 10 ms)" "" "" "$(peak "$import" "$album" -o "$work/out-album.nel")"
+    "$small" "(goal: under 10 ms)" "" "" "$(peak "$import" --codepage 1252 "$album" -o "$work/out-album.nel")"
 rm -f "$work"/out-*.nel "$work/copy" "$work/inflated"
 echo
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -139,7 +139,22 @@ TEST(Importer, ReadsAMemoryBlockThroughATemporaryCopyItLeavesBehind) {
     std::remove(path.c_str());
 }
 
+// Removes, at the end of a test, the memory-block copies the test left in the temporary folder.
+class CopiesRemoved {
+public:
+    CopiesRemoved() : m_before(TempFilesStartingWith("FLI")) {}
+    ~CopiesRemoved() {
+        for (const std::string &name : TempFilesStartingWith("FLI"))
+            if (m_before.count(name) == 0)
+                std::remove((platform::TempDirectory() + name).c_str());
+    }
+
+private:
+    const std::set<std::string> m_before;
+};
+
 TEST(Importer, FailsToOpenWhatIsNotANativeDocument) {
+    const CopiesRemoved copiesRemoved;
     const Bytes empty;
     const Bytes wrongSignature = DocumentOf("signature chars \"NELX\" hex a3a30d0a\neof\n");
     const Bytes signatureOnly = DocumentOf("");
