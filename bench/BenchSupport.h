@@ -4,9 +4,9 @@
 #pragma once
 
 #include "NelText.h"
-#include "record/DesignTags.h"
 #include "platform/com.h"
 #include "platform/types.h"
+#include "record/DesignTags.h"
 
 #include <string>
 #include <vector>

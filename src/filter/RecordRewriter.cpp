@@ -2,10 +2,10 @@
 // the output, where placeholder texts, track lists and pictures take the project's data and
 // filler records stand in for the records the engine consumed, so that numbering stays in step.
 #include "filter/AnsiText.h"
-#include "record/DesignTags.h"
 #include "filter/Filter.h"
 #include "filter/PictureFile.h"
 #include "filter/Placeholders.h"
+#include "record/DesignTags.h"
 #include "record/NeltFileRecord.h"
 #include "record/RecordTags.h"
 

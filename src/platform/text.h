@@ -19,30 +19,30 @@ BOOL IsDbcsEnabled();
 BOOL IsLeadByte(uint8 byte);
 
 // Whole-string conversions; false when the text cannot be converted (out is then empty).
-bool AnsiToWide(const char* text, size_t length, std::u16string* out);
-bool WideToAnsi(const char16_t* text, size_t length, std::string* out);
+bool AnsiToWide(const char *text, size_t length, std::u16string *out);
+bool WideToAnsi(const char16_t *text, size_t length, std::string *out);
 // The same conversions in the code page named, whatever the ANSI code page is: for texts that
 // come in another encoding (a UTF-8 file under code page 1252) and for telling which code page
 // would read a text. False for an unknown code page too.
-bool CodePageToWide(uint32 codePage, const char* text, size_t length, std::u16string* out);
-bool WideToCodePage(uint32 codePage, const char16_t* text, size_t length, std::string* out);
+bool CodePageToWide(uint32 codePage, const char *text, size_t length, std::u16string *out);
+bool WideToCodePage(uint32 codePage, const char16_t *text, size_t length, std::string *out);
 
 // One character of the ANSI code page (one byte, or lead and trail byte) to one UTF-16 unit.
 // False when the code page cannot convert it.
-bool AnsiCharToUnit(const char* bytes, size_t length, char16_t* unit);
+bool AnsiCharToUnit(const char *bytes, size_t length, char16_t *unit);
 
 // One UTF-16 unit to its bytes in the ANSI code page (one or two); false when the code page
 // cannot represent it. out must have room for 4 bytes.
-bool UnitToAnsiChar(char16_t unit, char* out, size_t* length);
+bool UnitToAnsiChar(char16_t unit, char *out, size_t *length);
 
 // Character classes of the ANSI code page, for one byte or character code.
 BOOL IsAlphaChar(int32 ch);
 BOOL IsAlphaNumericChar(int32 ch);
 
 // Upper-cases an 8-bit text in place, in the ANSI code page (double-byte characters kept).
-void UpperCaseAnsi(char* text);
+void UpperCaseAnsi(char *text);
 
 // Multibyte string equality under the ANSI code page.
-BOOL MultiByteEqual(const char* a, const char* b);
+BOOL MultiByteEqual(const char *a, const char *b);
 
 } // namespace platform

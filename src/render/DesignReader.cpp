@@ -4,9 +4,9 @@
 // can be printed are refused with a warning rather than handed to Cairo and Pango.
 #include "render/DesignReader.h"
 
+#include "record/DesignTags.h"
 #include "record/NeltFileRecord.h"
 #include "record/RecordTags.h"
-#include "record/DesignTags.h"
 #include "render/JpegPicture.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // themselves are the engine's (record/RecordTags.h) and the design records (record/DesignTags.h).
 #pragma once
 
-#include "record/DesignTags.h"
 #include "platform/types.h"
+#include "record/DesignTags.h"
 #include "record/RecordTags.h"
 
 #include <string>

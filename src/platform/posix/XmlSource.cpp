@@ -98,7 +98,6 @@ void AppendUtf8(uint32 code, std::string *out) {
     }
 }
 
-
 bool DecodeSource(const char *text, size_t size, std::string *utf8) {
     const uint8 *bytes = reinterpret_cast<const uint8 *>(text);
     utf8->clear();
