@@ -30,6 +30,28 @@ uint32 LittleEndian32(const uint8 *bytes) {
            (static_cast<uint32>(bytes[2]) << 16) | (static_cast<uint32>(bytes[3]) << 24);
 }
 
+// zlib's codes as the decoder's statuses: the one place they are converted. A raw stream asks
+// for no dictionary, so a request for one means the data is bad. Z_VERSION_ERROR, which only
+// setting up gives (and then fails), is a stream error like Z_STREAM_ERROR.
+SectionStatus StatusOfZlib(int code) {
+    switch (code) {
+    case Z_OK:
+        return SectionStatus::kRunning;
+    case Z_STREAM_END:
+        return SectionStatus::kEnded;
+    case Z_NEED_DICT:
+    case Z_DATA_ERROR:
+        return SectionStatus::kDataError;
+    case Z_MEM_ERROR:
+        return SectionStatus::kMemoryError;
+    case Z_BUF_ERROR:
+        return SectionStatus::kBufferError;
+    case Z_STREAM_ERROR:
+    default:
+        return SectionStatus::kStreamError;
+    }
+}
+
 // Reads up to count bytes, whatever state the stream was left in, and leaves it clear.
 uint32 ReadAhead(std::iostream *stream, uint8 *buffer, uint32 count) {
     stream->clear();
@@ -62,7 +84,7 @@ CompressedSectionDecoder::CreateReader(std::iostream *stream, const char *modeTe
     reader->m_cMode = ModeOf(modeText);
     if (reader->m_cMode != 'r')
         return nullptr;
-    if (inflateInit2(&reader->m_zStream, kRawWindowBits) != Z_OK)
+    if (StatusOfZlib(inflateInit2(&reader->m_zStream, kRawWindowBits)) != SectionStatus::kRunning)
         return nullptr;
     reader->m_bInflating = TRUE;
     reader->m_pInput.reset(new (std::nothrow) uint8[kSectionInputSize]);
@@ -82,9 +104,9 @@ CompressedSectionDecoder::OpenSection(std::iostream *stream, const char *modeTex
     reader->m_nSectionStart = StreamReadPosition(stream);
     if (stream->eof() || stream->fail()) {
         // Nothing can be read from here: every read of the section fails.
-        reader->m_nStatus = Z_DATA_ERROR;
-    } else if (CheckPlainText(reader.get()) == kSectionNotCompressed) {
-        reader->m_nStatus = kSectionNotCompressed;
+        reader->m_eStatus = SectionStatus::kDataError;
+    } else if (CheckPlainText(reader.get()) == SectionStatus::kNotCompressed) {
+        reader->m_eStatus = SectionStatus::kNotCompressed;
         return reader;
     }
     reader->m_bOpened = TRUE;
@@ -99,16 +121,16 @@ CompressedSectionDecoder::OpenSectionUnchecked(std::iostream *stream, const char
     return reader;
 }
 
-int32 CompressedSectionDecoder::RecheckSection(CompressedSectionReader *reader) {
+SectionStatus CompressedSectionDecoder::RecheckSection(CompressedSectionReader *reader) {
     if (reader == nullptr || !reader->m_bOpened)
-        return -2;
+        return SectionStatus::kStreamError;
     std::iostream *stream = reader->m_pStream;
     reader->m_nSectionStart = StreamReadPosition(stream);
     if (reader->m_cMode != 'r')
-        return 0;
+        return SectionStatus::kRunning;
     if (stream->eof() || stream->fail()) {
-        reader->m_nStatus = Z_DATA_ERROR;
-        return Z_DATA_ERROR;
+        reader->m_eStatus = SectionStatus::kDataError;
+        return SectionStatus::kDataError;
     }
     // The input is read again from the new start; what was decoded ahead of it goes with it.
     reader->m_zStream.avail_in = 0;
@@ -118,7 +140,7 @@ int32 CompressedSectionDecoder::RecheckSection(CompressedSectionReader *reader) 
     return CheckPlainText(reader);
 }
 
-int32 CompressedSectionDecoder::CheckPlainText(CompressedSectionReader *reader) {
+SectionStatus CompressedSectionDecoder::CheckPlainText(CompressedSectionReader *reader) {
     std::iostream *stream = reader->m_pStream;
     uint8 *input = reader->m_pInput.get();
     const uint32 got = ReadAhead(stream, input, kPlainSectionTextLength);
@@ -129,8 +151,8 @@ int32 CompressedSectionDecoder::CheckPlainText(CompressedSectionReader *reader) 
     reader->m_zStream.avail_in = 0;
     if (got == kPlainSectionTextLength &&
         std::memcmp(input, kPlainSectionText, kPlainSectionTextLength) == 0)
-        return kSectionNotCompressed;
-    return 0;
+        return SectionStatus::kNotCompressed;
+    return SectionStatus::kRunning;
 }
 
 void CompressedSectionDecoder::FillInput(CompressedSectionReader *reader) {
@@ -149,16 +171,15 @@ uint32 CompressedSectionDecoder::Inflate(CompressedSectionReader *reader, uint8 
     while (z.avail_out > 0) {
         if (z.avail_in == 0 && !reader->m_bInputExhausted)
             FillInput(reader);
-        int r = inflate(&z, Z_NO_FLUSH);
-        // A raw stream asks for no dictionary; no progress without input left means the data
-        // was cut short.
-        if (r == Z_NEED_DICT || (r == Z_BUF_ERROR && reader->m_bInputExhausted))
-            r = Z_DATA_ERROR;
-        reader->m_nDecoderStatus = r;
-        if (r != Z_OK)
+        SectionStatus status = StatusOfZlib(inflate(&z, Z_NO_FLUSH));
+        // No progress without input left means the data was cut short.
+        if (status == SectionStatus::kBufferError && reader->m_bInputExhausted)
+            status = SectionStatus::kDataError;
+        reader->m_eDecoderStatus = status;
+        if (status != SectionStatus::kRunning)
             break;
         if (z.avail_out > 0 && z.avail_in == 0 && reader->m_bInputExhausted) {
-            reader->m_nDecoderStatus = Z_DATA_ERROR;
+            reader->m_eDecoderStatus = SectionStatus::kDataError;
             break;
         }
     }
@@ -177,8 +198,8 @@ uint32 CompressedSectionDecoder::Deliver(CompressedSectionReader *reader, uint8 
             delivered += piece;
             continue;
         }
-        if (reader->m_nDecoderStatus != kSectionRunning) {
-            reader->m_nStatus = reader->m_nDecoderStatus;
+        if (reader->m_eDecoderStatus != SectionStatus::kRunning) {
+            reader->m_eStatus = reader->m_eDecoderStatus;
             break;
         }
         SettleCrc(reader);
@@ -205,9 +226,9 @@ void CompressedSectionDecoder::SettleCrc(CompressedSectionReader *reader) {
 int32 CompressedSectionDecoder::ReadSection(CompressedSectionReader *reader, void *buffer,
                                             uint32 count) {
     if (reader == nullptr || reader->m_cMode != 'r' || !reader->m_bInflating || buffer == nullptr)
-        return -2;
-    if (reader->m_nStatus == Z_DATA_ERROR)
-        return -1;
+        return FailedCount(SectionStatus::kStreamError);
+    if (reader->m_eStatus == SectionStatus::kDataError)
+        return FailedCount(SectionStatus::kReadFailed);
     if (count == 0)
         return 0;
     uint8 *out = static_cast<uint8 *>(buffer);
@@ -220,26 +241,26 @@ int32 CompressedSectionDecoder::ReadSection(CompressedSectionReader *reader, voi
         reader->m_nCrc = static_cast<uint32>(crc32(reader->m_nCrc, out, 1));
         delivered = 1;
     }
-    if (delivered < count && reader->m_nStatus != kSectionEnded)
+    if (delivered < count && reader->m_eStatus != SectionStatus::kEnded)
         delivered += Deliver(reader, out + delivered, count - delivered);
     if (delivered < count)
         SettleCrc(reader);
     // A failing decoder that delivers nothing must not look like the end of the section.
-    if (delivered == 0 && reader->m_nStatus < 0)
-        return -1;
+    if (delivered == 0 && IsFailure(reader->m_eStatus))
+        return FailedCount(SectionStatus::kReadFailed);
     return static_cast<int32>(delivered);
 }
 
 int32 CompressedSectionDecoder::PeekSection(CompressedSectionReader *reader, char *out) {
     if (reader == nullptr || reader->m_cMode != 'r' || !reader->m_bInflating || out == nullptr)
-        return -2;
-    if (reader->m_nStatus == Z_DATA_ERROR)
-        return -1;
+        return FailedCount(SectionStatus::kStreamError);
+    if (reader->m_eStatus == SectionStatus::kDataError)
+        return FailedCount(SectionStatus::kReadFailed);
     if (reader->m_nHeldCount == 1) {
         *out = reader->m_cHeldByte;
         return 1;
     }
-    if (reader->m_nStatus == kSectionEnded)
+    if (reader->m_eStatus == SectionStatus::kEnded)
         return 0;
     // Counted in the crc when it is read, not now: what came before it is counted first.
     SettleCrc(reader);
@@ -251,25 +272,26 @@ int32 CompressedSectionDecoder::PeekSection(CompressedSectionReader *reader, cha
         *out = reader->m_cHeldByte;
         return 1;
     }
-    return reader->m_nStatus < 0 ? -1 : 0;
+    return IsFailure(reader->m_eStatus) ? FailedCount(SectionStatus::kReadFailed) : 0;
 }
 
-int32 CompressedSectionDecoder::CloseSection(std::unique_ptr<CompressedSectionReader> reader) {
+SectionStatus
+CompressedSectionDecoder::CloseSection(std::unique_ptr<CompressedSectionReader> reader) {
     if (!reader)
-        return -2;
-    if (reader->m_cMode == 'r' && reader->m_bInflating && reader->m_nStatus == kSectionRunning &&
-        reader->m_nHeldCount == 0) {
+        return SectionStatus::kStreamError;
+    if (reader->m_cMode == 'r' && reader->m_bInflating &&
+        reader->m_eStatus == SectionStatus::kRunning && reader->m_nHeldCount == 0) {
         // Everything asked for was delivered, but the end of the DEFLATE data may lie in input
         // not read yet: decode on to it. A further byte means the section does not end here.
         SettleCrc(reader.get());
         uint8 byte = 0;
         if (Deliver(reader.get(), &byte, 1) == 1)
-            reader->m_nStatus = kSectionRunning;
+            reader->m_eStatus = SectionStatus::kRunning;
         // A byte decoded here is not delivered.
         reader->m_nCrcFrom = reader->m_nOutputStart;
     }
     SettleCrc(reader.get());
-    if (reader->m_cMode == 'r' && reader->m_nStatus == kSectionEnded)
+    if (reader->m_cMode == 'r' && reader->m_eStatus == SectionStatus::kEnded)
         CheckTrailer(reader.get());
     return DiscardSection(std::move(reader));
 }
@@ -287,7 +309,7 @@ void CompressedSectionDecoder::CheckTrailer(CompressedSectionReader *reader) {
     }
     if (k < kTrailerSize || LittleEndian32(z.next_in) != reader->m_nCrc ||
         LittleEndian32(z.next_in + 4) != static_cast<uint32>(z.total_out))
-        reader->m_nStatus = Z_DATA_ERROR;
+        reader->m_eStatus = SectionStatus::kDataError;
     // Right after the trailer, whatever was read ahead; a trailer cut short ends the stream.
     stream->clear();
     const int32 position = StreamReadPosition(stream);
@@ -295,25 +317,27 @@ void CompressedSectionDecoder::CheckTrailer(CompressedSectionReader *reader) {
         SeekStreamTo(stream, static_cast<int64>(position) - k + std::min(k, kTrailerSize));
 }
 
-int32 CompressedSectionDecoder::DiscardSection(std::unique_ptr<CompressedSectionReader> reader) {
+SectionStatus
+CompressedSectionDecoder::DiscardSection(std::unique_ptr<CompressedSectionReader> reader) {
     if (!reader)
-        return -2;
-    int32 result = reader->m_nStatus < 0 ? reader->m_nStatus : Z_OK;
+        return SectionStatus::kStreamError;
+    SectionStatus result =
+        IsFailure(reader->m_eStatus) ? reader->m_eStatus : SectionStatus::kRunning;
     if (reader->m_bInflating) {
-        const int ended = inflateEnd(&reader->m_zStream);
+        const SectionStatus ended = StatusOfZlib(inflateEnd(&reader->m_zStream));
         reader->m_bInflating = FALSE;
-        if (result >= 0)
+        if (!IsFailure(result))
             result = ended;
     }
     return result;
 }
 
 int32 CompressedSectionDecoder::WriteSection(CompressedSectionReader *, const void *, uint32) {
-    return -2;
+    return FailedCount(SectionStatus::kStreamError);
 }
 
-int32 CompressedSectionDecoder::FlushSection(CompressedSectionReader *, int32) {
-    return -2;
+SectionStatus CompressedSectionDecoder::FlushSection(CompressedSectionReader *, int32) {
+    return SectionStatus::kStreamError;
 }
 
 uint32 CompressedSectionDecoder::SectionConsumed(CompressedSectionReader *reader) {

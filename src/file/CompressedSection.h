@@ -3,6 +3,7 @@
 // operations work on a reader, the per-section state; there is no encoder, so writing fails.
 #pragma once
 
+#include "file/SectionStatus.h"
 #include "platform/types.h"
 
 #include <iosfwd>
@@ -18,11 +19,6 @@ constexpr uint32 kSectionInputSize = 32768;
 // decoded straight into the reader's buffer.
 constexpr uint32 kSectionOutputSize = 32768;
 
-// Decoder statuses beyond zlib's codes.
-constexpr int32 kSectionRunning = 0;
-constexpr int32 kSectionEnded = 1; // the DEFLATE data has ended
-constexpr int32 kSectionNotCompressed = -7;
-
 struct CompressedSectionReader {
     CompressedSectionReader();
     ~CompressedSectionReader();
@@ -30,8 +26,8 @@ struct CompressedSectionReader {
     CompressedSectionReader &operator=(const CompressedSectionReader &) = delete;
 
     z_stream m_zStream;
-    // 0 running, 1 ended, -3 data error, -7 not compressed, other negative zlib codes.
-    int32 m_nStatus = kSectionRunning;
+    // What the reads see: running, ended, a data error, not compressed, or inflate's failure.
+    SectionStatus m_eStatus = SectionStatus::kRunning;
     // The stream could not fill a whole input buffer: no more input will come.
     BOOL m_bInputExhausted = FALSE;
     std::iostream *m_pStream = nullptr;
@@ -45,7 +41,7 @@ struct CompressedSectionReader {
     // The inflate engine is set up and owes an inflateEnd.
     BOOL m_bInflating = FALSE;
     // Bytes decoded ahead and not yet delivered, from m_nOutputStart to m_nOutputEnd, so that
-    // a small read is a copy, and the decoder's own status: m_nStatus, what the reads see, takes
+    // a small read is a copy, and the decoder's own status: m_eStatus, what the reads see, takes
     // it only once they are delivered and more is wanted.
     std::unique_ptr<uint8[]> m_pOutput;
     uint32 m_nOutputStart = 0;
@@ -54,47 +50,50 @@ struct CompressedSectionReader {
     // m_nOutputStart, before the buffer is refilled and whenever the crc is looked at (a read
     // that ends short, the section's end).
     uint32 m_nCrcFrom = 0;
-    int32 m_nDecoderStatus = kSectionRunning;
+    SectionStatus m_eDecoderStatus = SectionStatus::kRunning;
 };
 
 class CompressedSectionDecoder {
 public:
     // A reader for the section at the stream's read position, for mode text "r" or "rb";
-    // null for a write mode or when it cannot be set up. Its status is -7 when the section
-    // starts with the plain-section text (the stream is then back at the section's start) and
-    // -3 when the stream is already at its end or failed.
+    // null for a write mode or when it cannot be set up. Its status is kNotCompressed when the
+    // section starts with the plain-section text (the stream is then back at the section's
+    // start) and kDataError when the stream is already at its end or failed.
     std::unique_ptr<CompressedSectionReader> OpenSection(std::iostream *stream,
                                                          const char *modeText);
     // The same without the checks; level is not used.
     std::unique_ptr<CompressedSectionReader>
     OpenSectionUnchecked(std::iostream *stream, const char *modeText, int32 level);
     // Takes the stream's read position as the section's start and repeats the plain-section
-    // check: 0, -2 (no usable reader), -3 (at the end) or -7 (not compressed).
-    int32 RecheckSection(CompressedSectionReader *reader);
+    // check: kRunning, kStreamError (no usable reader), kDataError (at the end) or
+    // kNotCompressed.
+    SectionStatus RecheckSection(CompressedSectionReader *reader);
 
-    // Decompressed bytes delivered (0 at the end of the DEFLATE data), -1 after a data error
-    // or when the failing decoder delivers nothing, -2 for bad arguments.
+    // Decompressed bytes delivered (0 at the end of the DEFLATE data), or the FailedCount of
+    // kReadFailed after a data error or when the failing decoder delivers nothing, of
+    // kStreamError for bad arguments.
     int32 ReadSection(CompressedSectionReader *reader, void *buffer, uint32 count);
-    // 1 with the next byte in out, held for the next read; 0 at the end, -1, -2 as above.
+    // 1 with the next byte in out, held for the next read; 0 at the end; failures as above.
     int32 PeekSection(CompressedSectionReader *reader, char *out);
     // Finishes the section: when the DEFLATE data has ended (decoding what remains of it if
     // everything was delivered), checks the trailer and puts the stream right after it. Then
-    // discards the reader. The result is negative when the section was bad.
-    int32 CloseSection(std::unique_ptr<CompressedSectionReader> reader);
-    // Frees the reader: its negative status, else the result of ending the inflate engine.
-    int32 DiscardSection(std::unique_ptr<CompressedSectionReader> reader);
-    // There is no encoder: both are always -2.
+    // discards the reader. The result is a failure when the section was bad.
+    SectionStatus CloseSection(std::unique_ptr<CompressedSectionReader> reader);
+    // Frees the reader: its failure status, else the result of ending the inflate engine.
+    SectionStatus DiscardSection(std::unique_ptr<CompressedSectionReader> reader);
+    // There is no encoder: the write's count is always the FailedCount of kStreamError, the
+    // flush always kStreamError.
     int32 WriteSection(CompressedSectionReader *reader, const void *buffer, uint32 count);
-    int32 FlushSection(CompressedSectionReader *reader, int32 mode);
+    SectionStatus FlushSection(CompressedSectionReader *reader, int32 mode);
     // Compressed bytes consumed since the section's start.
     uint32 SectionConsumed(CompressedSectionReader *reader);
 
 private:
     std::unique_ptr<CompressedSectionReader> CreateReader(std::iostream *stream,
                                                           const char *modeText);
-    // Reads the first bytes of the section and puts the stream back at its start: -7 when
-    // they are the plain-section text, else 0.
-    int32 CheckPlainText(CompressedSectionReader *reader);
+    // Reads the first bytes of the section and puts the stream back at its start:
+    // kNotCompressed when they are the plain-section text, else kRunning.
+    SectionStatus CheckPlainText(CompressedSectionReader *reader);
     void FillInput(CompressedSectionReader *reader);
     // Inflates into out until count bytes are produced, the data ends or fails; the count
     // produced. The result of inflate is the decoder's status.

@@ -217,7 +217,7 @@ VkFile &VkStreamFile::ReadBytes(void *buffer, uint32 count) {
         } else if (count > 0) {
             const int32 n = m_pSectionDecoder->ReadSection(m_pSectionReader.get(), buffer, count);
             if (n < 0) {
-                m_nCompressionStatus = n;
+                m_eCompressionStatus = StatusOfCount(n);
                 RaiseError(kErrorDecodeFailed);
             } else if (n == 0) {
                 // The end of the section reads as the end of the data.
@@ -272,7 +272,7 @@ VkFile &VkStreamFile::WriteChar(const char &ch) {
         }
         const int32 n = m_pSectionDecoder->WriteSection(m_pSectionReader.get(), &ch, 1);
         if (n <= 0 || (m_pStream != nullptr && m_pStream->bad())) {
-            m_nCompressionStatus = n;
+            m_eCompressionStatus = StatusOfCount(n);
             RaiseError(kErrorEncodeFailed);
         }
         if (n != 1)
@@ -335,7 +335,7 @@ void VkStreamFile::WriteWhileCompressing(const void *buffer, uint32 count) {
     }
     const int32 n = m_pSectionDecoder->WriteSection(m_pSectionReader.get(), buffer, count);
     if (n < 0) {
-        m_nCompressionStatus = n;
+        m_eCompressionStatus = StatusOfCount(n);
         RaiseError(kErrorEncodeFailed);
     }
     if (n < 0 || static_cast<uint32>(n) != count)
@@ -351,7 +351,7 @@ VkFile &VkStreamFile::StoreChar(const char &ch) {
         }
         const int32 n = m_pSectionDecoder->WriteSection(m_pSectionReader.get(), &ch, 1);
         if (n < 0) {
-            m_nCompressionStatus = n;
+            m_eCompressionStatus = StatusOfCount(n);
             RaiseError(kErrorEncodeFailed);
         }
         if (n != 1)
@@ -415,9 +415,9 @@ std::iostream *VkStreamFile::UnderlyingStream() {
 VkFile &VkStreamFile::FlushOutput() {
     if (m_bCompressing) {
         if (HasDecoder()) {
-            const int32 r = m_pSectionDecoder->FlushSection(m_pSectionReader.get(), 3);
-            if (r < 0) {
-                m_nCompressionStatus = r;
+            const SectionStatus r = m_pSectionDecoder->FlushSection(m_pSectionReader.get(), 3);
+            if (IsFailure(r)) {
+                m_eCompressionStatus = r;
                 RaiseError(kErrorDecodeFailed);
             }
             CheckStream();
@@ -458,21 +458,21 @@ BOOL VkStreamFile::BeginCompressedSection() {
     }
     char modeText[4];
     BuildModeText(m_nOpenMode, modeText);
-    m_nCompressionStatus = 0;
+    m_eCompressionStatus = SectionStatus::kRunning;
     BOOL compressed = TRUE;
     if (m_pSectionReader) {
-        const int32 r = m_pSectionDecoder->RecheckSection(m_pSectionReader.get());
-        if (r == kSectionNotCompressed)
+        const SectionStatus r = m_pSectionDecoder->RecheckSection(m_pSectionReader.get());
+        if (r == SectionStatus::kNotCompressed)
             compressed = FALSE;
-        else if (r < 0)
-            m_nCompressionStatus = r;
+        else if (IsFailure(r))
+            m_eCompressionStatus = r;
     } else {
         m_pSectionReader = m_pSectionDecoder->OpenSection(m_pStream.get(), modeText);
         if (!m_pSectionReader) {
             m_pSectionDecoder.reset();
             return FALSE;
         }
-        if (m_pSectionReader->m_nStatus == kSectionNotCompressed)
+        if (m_pSectionReader->m_eStatus == SectionStatus::kNotCompressed)
             compressed = FALSE;
     }
     if (!compressed) {
@@ -482,9 +482,9 @@ BOOL VkStreamFile::BeginCompressedSection() {
         m_bCompressing = FALSE;
         return TRUE;
     }
-    if (m_pSectionReader->m_nStatus != 0)
-        m_nCompressionStatus = m_pSectionReader->m_nStatus;
-    if (m_nCompressionStatus != 0)
+    if (m_pSectionReader->m_eStatus != SectionStatus::kRunning)
+        m_eCompressionStatus = m_pSectionReader->m_eStatus;
+    if (m_eCompressionStatus != SectionStatus::kRunning)
         RaiseError((m_nOpenMode & kOpenOut) ? kErrorEncodeFailed : kErrorDecodeFailed);
     return TRUE;
 }
@@ -492,11 +492,11 @@ BOOL VkStreamFile::BeginCompressedSection() {
 BOOL VkStreamFile::EndCompressedSection() {
     if (!m_pSectionDecoder || !m_pSectionReader)
         return TRUE;
-    const int32 r = m_pSectionDecoder->CloseSection(std::move(m_pSectionReader));
+    const SectionStatus r = m_pSectionDecoder->CloseSection(std::move(m_pSectionReader));
     BOOL result = TRUE;
-    if (r < 0) {
+    if (IsFailure(r)) {
         // Reported without breaking the file: the stream keeps the state the section left.
-        m_nCompressionStatus = r;
+        m_eCompressionStatus = r;
         ReportFault((m_nOpenMode & kOpenOut) ? kErrorEncodeFailed : kErrorDecodeFailed);
         result = FALSE;
     }
@@ -548,7 +548,7 @@ int32 VkStreamFile::ReadSectionByte(char *ch) {
     char byte = kEndOfData;
     const int32 n = m_pSectionDecoder->ReadSection(m_pSectionReader.get(), &byte, 1);
     if (n < 0) {
-        m_nCompressionStatus = n;
+        m_eCompressionStatus = StatusOfCount(n);
         RaiseError(kErrorDecodeFailed);
     }
     *ch = n > 0 ? byte : kEndOfData;
@@ -565,10 +565,11 @@ char VkStreamFile::LookAhead() {
     if (!m_pSectionDecoder && !m_pSectionReader)
         RaiseError(kErrorStreamRead);
     char byte = kEndOfData;
-    const int32 n =
-        m_pSectionDecoder ? m_pSectionDecoder->PeekSection(m_pSectionReader.get(), &byte) : -2;
+    const int32 n = m_pSectionDecoder
+                        ? m_pSectionDecoder->PeekSection(m_pSectionReader.get(), &byte)
+                        : FailedCount(SectionStatus::kStreamError);
     if (n < 0) {
-        m_nCompressionStatus = n;
+        m_eCompressionStatus = StatusOfCount(n);
         RaiseError(kErrorDecodeFailed);
     }
     CheckStream();

@@ -7,7 +7,7 @@
 
 VkFile::VkFile(BOOL primary, BOOL secondary)
     : m_bPrimaryOption(primary), m_bSecondaryOption(secondary), m_bCompressing(FALSE),
-      m_nCompressionStatus(0) {}
+      m_eCompressionStatus(SectionStatus::kRunning) {}
 
 VkFile::~VkFile() = default;
 

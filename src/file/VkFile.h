@@ -4,6 +4,7 @@
 // caller asks HasFailed, IsBroken or AtEnd afterwards.
 #pragma once
 
+#include "file/SectionStatus.h"
 #include "platform/types.h"
 #include "support/PathName.h"
 #include "support/StringBase.h"
@@ -70,12 +71,13 @@ public:
     virtual BOOL BeginCompressedSection() = 0;
     virtual BOOL EndCompressedSection() = 0;
 
-    // The last negative status of a compressed section's decoder, 0 when none.
-    int32 CompressionStatus() const { return m_nCompressionStatus; }
+    // The status a compressed section's decoder last failed with, or a section was begun with
+    // when it was not running; kRunning when none.
+    SectionStatus CompressionStatus() const { return m_eCompressionStatus; }
 
 protected:
     BOOL m_bPrimaryOption;
     BOOL m_bSecondaryOption;
     BOOL m_bCompressing;
-    int32 m_nCompressionStatus;
+    SectionStatus m_eCompressionStatus;
 };

@@ -144,7 +144,7 @@ TEST_F(CompressedSectionTest, ReadsOfAnySizeWithPeeksBetweenThemGiveTheSectionsB
         }
         EXPECT_TRUE(read == content);
         EXPECT_EQ(0, decoder.ReadSection(reader.get(), &bytes[0], 1));
-        EXPECT_EQ(0, decoder.CloseSection(std::move(reader)));
+        EXPECT_EQ(SectionStatus::kRunning, decoder.CloseSection(std::move(reader)));
         char next[4];
         stream.read(next, 4);
         EXPECT_EQ("next", std::string(next, 4));
@@ -183,8 +183,8 @@ TEST_F(CompressedSectionTest, TheStraddlingEndCodeIsNotSeenBeforeTheSectionIsClo
     std::string bytes(content.size(), '\0');
     EXPECT_EQ(static_cast<int32>(content.size()),
               decoder.ReadSection(reader.get(), &bytes[0], static_cast<uint32>(bytes.size())));
-    EXPECT_EQ(kSectionRunning, reader->m_nStatus);
-    EXPECT_EQ(0, decoder.CloseSection(std::move(reader)));
+    EXPECT_EQ(SectionStatus::kRunning, reader->m_eStatus);
+    EXPECT_EQ(SectionStatus::kRunning, decoder.CloseSection(std::move(reader)));
     char next[4];
     stream.read(next, 4);
     EXPECT_EQ("next", std::string(next, 4));
@@ -230,7 +230,7 @@ TEST_F(CompressedSectionTest, AWrongOrMissingTrailerFailsTheEndButPositionsAfter
         EXPECT_EQ(records, ReadThrough(file, records.size())) << c.name;
         EXPECT_FALSE(file.SetCompressed(FALSE)) << c.name;
         EXPECT_EQ(kErrorDecodeFailed, LastError()) << c.name;
-        EXPECT_EQ(Z_DATA_ERROR, file.CompressionStatus()) << c.name;
+        EXPECT_EQ(SectionStatus::kDataError, file.CompressionStatus()) << c.name;
         EXPECT_FALSE(file.IsCompressing()) << c.name;
         EXPECT_EQ(static_cast<int32>(kHead.size() + data.size() + c.trailer.size()),
                   file.ReadPosition())
@@ -266,7 +266,7 @@ TEST_F(CompressedSectionTest, AReadBeyondTheSectionGetsWhatRemainsThenNothing) {
     EXPECT_EQ(4, decoder.ReadSection(reader.get(), buffer, 10));
     EXPECT_EQ("abcd", std::string(buffer, 4));
     EXPECT_EQ(0, decoder.ReadSection(reader.get(), buffer, 10));
-    EXPECT_EQ(0, decoder.CloseSection(std::move(reader)));
+    EXPECT_EQ(SectionStatus::kRunning, decoder.CloseSection(std::move(reader)));
 }
 
 TEST_F(CompressedSectionTest, APeekedByteIsReadOnceAndCountedOnce) {
@@ -284,7 +284,7 @@ TEST_F(CompressedSectionTest, APeekedByteIsReadOnceAndCountedOnce) {
     EXPECT_EQ(2, decoder.ReadSection(reader.get(), buffer, 3));
     EXPECT_EQ("yz", std::string(buffer, 2));
     EXPECT_EQ(Crc32("xyz"), reader->m_nCrc);
-    EXPECT_EQ(0, decoder.CloseSection(std::move(reader)));
+    EXPECT_EQ(SectionStatus::kRunning, decoder.CloseSection(std::move(reader)));
 }
 
 TEST_F(CompressedSectionTest, LinesAreReadFromTheDecompressedBytes) {
@@ -321,7 +321,7 @@ TEST_F(CompressedSectionTest, ASectionBegunAtTheEndOfTheStreamFailsEveryRead) {
     file.m_aRaised.clear();
     EXPECT_TRUE(file.SetCompressed(TRUE));
     EXPECT_TRUE(file.IsCompressing());
-    EXPECT_EQ(Z_DATA_ERROR, file.CompressionStatus());
+    EXPECT_EQ(SectionStatus::kDataError, file.CompressionStatus());
     EXPECT_EQ(std::vector<uint32>{kErrorDecodeFailed}, file.m_aRaised);
     file.ReadBytes(&byte, 1);
     EXPECT_EQ((std::vector<uint32>{kErrorDecodeFailed, kErrorDecodeFailed, kErrorStreamRead}),
@@ -421,7 +421,7 @@ TEST_F(CompressedSectionTest, WritesAndFlushesFailInsideASection) {
         ASSERT_TRUE(file.SetCompressed(TRUE)) << c.name;
         c.act(file);
         EXPECT_EQ(c.raised, file.m_aRaised) << c.name;
-        EXPECT_EQ(-2, file.CompressionStatus()) << c.name;
+        EXPECT_EQ(SectionStatus::kStreamError, file.CompressionStatus()) << c.name;
     }
 }
 
@@ -432,8 +432,8 @@ TEST_F(CompressedSectionTest, OnlyReadingModesOpenASection) {
     EXPECT_FALSE(decoder.OpenSection(&stream, "b"));
     EXPECT_FALSE(decoder.OpenSection(nullptr, "rb"));
     EXPECT_TRUE(decoder.OpenSection(&stream, "wr"));
-    EXPECT_EQ(-2, decoder.ReadSection(nullptr, nullptr, 1));
-    EXPECT_EQ(-2, decoder.RecheckSection(nullptr));
+    EXPECT_EQ(FailedCount(SectionStatus::kStreamError), decoder.ReadSection(nullptr, nullptr, 1));
+    EXPECT_EQ(SectionStatus::kStreamError, decoder.RecheckSection(nullptr));
 }
 
 TEST_F(CompressedSectionTest, AnOpenedDecoderReadsTheSectionAtTheCurrentPosition) {
