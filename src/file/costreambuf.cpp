@@ -1,10 +1,10 @@
-// costreambuf: the buffered IStream under costream, with the conversions between the file
-// layer's open modes and the STGM flags of structured storage.
+// costreambuf: the buffered IStream under costream, its attachment and the streams it opens;
+// the open modes' STGM flags are StorageFlags.cpp's, the creation by name CompoundDocument.cpp's.
 #include "file/costreambuf.h"
 
+#include "file/CompoundDocument.h"
 #include "file/OpenMode.h"
-#include "platform/streams.h"
-#include "platform/text.h"
+#include "file/StorageFlags.h"
 
 #include <cstring>
 #include <limits>
@@ -16,33 +16,11 @@ namespace {
 const int32 kWhichIn = 0x01;
 const int32 kWhichOut = 0x02;
 
-// Names of storages and streams: at most 260 UTF-16 units.
-const size_t kNameRoom = 261;
-
-const uint32 kAccessMask = 0x3;
-const uint32 kShareMask = 0x70;
-
-const char kContentsName[] = "CONTENTS";
-
 // Transfers of this many bytes or more skip the areas (a compressed section reads ahead 32 KB
 // at a time); smaller ones keep the buffered behaviour byte for byte.
 const std::streamsize kDirectTransfer = 32768;
 // The most one IStream call of a large transfer moves: ULONG counts, kept well below 2^31.
 const std::streamsize kLargeTransfer = 0x40000000;
-
-HRESULT ConvertName(const char *name, std::u16string *wide) {
-    if (name == nullptr)
-        return STG_E_INVALIDNAME;
-    if (!platform::AnsiToWide(name, std::strlen(name), wide) || wide->size() >= kNameRoom)
-        return STG_E_INVALIDNAME;
-    return S_OK;
-}
-
-// The platform's OLE characters are UTF-16 units whatever their C++ type.
-static_assert(sizeof(OLECHAR) == sizeof(char16_t), "OLECHAR is a UTF-16 unit");
-const OLECHAR *OleText(const std::u16string &text) {
-    return reinterpret_cast<const OLECHAR *>(text.c_str());
-}
 
 int32 WhichOf(std::ios_base::openmode which) {
     int32 result = 0;
@@ -154,16 +132,12 @@ HRESULT costreambuf::CloseStream() {
 
 HRESULT costreambuf::OpenDocument(const char *name, int32 mode, int32 share) {
     std::u16string wide;
-    if (FAILED(ConvertName(name, &wide)))
+    if (FAILED(ConvertStorageName(name, &wide)))
         return STG_E_INVALIDNAME;
     if (m_pStream != nullptr)
         return STG_E_INVALIDFUNCTION;
-    mode |= kOpenConvert;
-    uint32 flags = 0;
-    if (!ModeToStorageFlags(&mode, &share, &flags))
-        return STG_E_INVALIDFLAG;
     IStorage *storage = nullptr;
-    const HRESULT result = platform::CreateCompoundDocument(OleText(wide), flags, &storage);
+    const HRESULT result = CreateDocumentStorage(wide, &mode, &share, &storage);
     if (FAILED(result))
         return result;
     if (m_pStorage != nullptr)
@@ -181,17 +155,12 @@ HRESULT costreambuf::OpenSubStream(IStorage *storage, const char *name, int32 mo
     if (storage == nullptr)
         return STG_E_INVALIDPOINTER;
     std::u16string wide;
-    if (FAILED(ConvertName(name, &wide)))
+    if (FAILED(ConvertStorageName(name, &wide)))
         return STG_E_INVALIDNAME;
     if (m_pStream != nullptr)
         return STG_E_INVALIDFUNCTION;
-    mode &= ~(kOpenConvert | kOpenTransacted);
-    share = (share & ~(kShareRead | kShareWrite)) | kShareExclusive;
-    uint32 flags = 0;
-    if (!ModeToStorageFlags(&mode, &share, &flags))
-        return STG_E_INVALIDFLAG;
     IStream *stream = nullptr;
-    const HRESULT result = storage->CreateStream(OleText(wide), flags, 0, 0, &stream);
+    const HRESULT result = CreateStreamInStorage(storage, wide, &mode, &share, &stream);
     if (FAILED(result))
         return result;
     AttachStream(stream);
@@ -399,121 +368,11 @@ HRESULT costreambuf::CloneFrom(const costreambuf &other) {
 }
 
 BOOL costreambuf::ModeToStorageFlags(int32 *mode, int32 *share, uint32 *flags) {
-    if (mode == nullptr || share == nullptr || flags == nullptr)
-        return FALSE;
-    int32 m = *mode | kOpenBinary;
-    uint32 f = 0;
-    if (m & kOpenSimple) {
-        m = (m & ~kOpenTransacted) | kOpenIn | kOpenOut;
-        *share = kShareExclusive;
-        f |= STGM_SIMPLE;
-    }
-    if (m & kOpenPriority) {
-        m = (m & ~kOpenTransacted) | kOpenIn;
-        f |= STGM_PRIORITY;
-    }
-    if (m & kOpenDeleteOnRelease)
-        f |= STGM_DELETEONRELEASE;
-    if (m & kOpenConvert) {
-        m = (m & ~kOpenTransacted) | kOpenIn | kOpenOut;
-        f |= STGM_CONVERT;
-    }
-    if (m & kOpenNoScratch)
-        f |= STGM_NOSCRATCH;
-    if (m & kOpenTransacted)
-        f |= STGM_TRANSACTED;
-    if (m & kOpenTrunc)
-        m |= kOpenOut;
-    if ((m & (kOpenSimple | kOpenTransacted)) == 0)
-        f |= STGM_CREATE;
-    BOOL valid = TRUE;
-    if (m & kOpenOut) {
-        f |= (m & kOpenIn) ? STGM_READWRITE : STGM_WRITE;
-        if ((m & (kOpenIn | kOpenAte | kOpenApp | kOpenTransacted)) == 0)
-            m |= kOpenTrunc;
-    } else if ((m & kOpenIn) == 0) {
-        valid = FALSE;
-    }
-    switch (*share) {
-    case kShareExclusive:
-        f |= STGM_SHARE_EXCLUSIVE;
-        break;
-    case kShareRead:
-        f |= STGM_SHARE_DENY_WRITE;
-        break;
-    case kShareWrite:
-        f |= STGM_SHARE_DENY_READ;
-        break;
-    default:
-        f |= STGM_SHARE_DENY_NONE;
-        break;
-    }
-    *mode = m;
-    *flags = f;
-    return valid;
+    return ::ModeToStorageFlags(mode, share, flags);
 }
 
 BOOL costreambuf::StorageFlagsToMode(uint32 *flags, int32 *mode, int32 *share) {
-    if (flags == nullptr || mode == nullptr)
-        return FALSE;
-    *mode = kOpenBinary;
-    // Write-only access is taken as read-write.
-    if ((*flags & kAccessMask) == STGM_WRITE)
-        *flags = (*flags & ~kAccessMask) | STGM_READWRITE;
-    const uint32 f = *flags;
-    const bool simple = (f & STGM_SIMPLE) != 0;
-    const bool transacted = (f & STGM_TRANSACTED) != 0;
-    if (simple && transacted)
-        return FALSE;
-    if (simple)
-        *mode |= kOpenSimple;
-    if (transacted)
-        *mode |= kOpenTransacted;
-    switch (f & kAccessMask) {
-    case STGM_READ:
-        *mode |= kOpenIn;
-        break;
-    case STGM_READWRITE:
-        *mode |= kOpenIn | kOpenOut;
-        break;
-    default:
-        return FALSE;
-    }
-    const bool create = (f & STGM_CREATE) != 0;
-    const bool convert = (f & STGM_CONVERT) != 0;
-    if (create && convert)
-        return FALSE;
-    if (convert)
-        *mode |= kOpenConvert | kOpenSimple;
-    else if (!create)
-        *mode |= kOpenTransacted;
-    if (f & STGM_PRIORITY)
-        *mode |= kOpenPriority;
-    if (f & STGM_DELETEONRELEASE)
-        *mode |= kOpenDeleteOnRelease;
-    if (f & STGM_NOSCRATCH)
-        *mode |= kOpenNoScratch;
-    if (m_bAppend)
-        *mode |= kOpenApp;
-    if (share == nullptr)
-        return TRUE;
-    switch (f & kShareMask) {
-    case STGM_SHARE_EXCLUSIVE:
-        *share = kShareExclusive;
-        return TRUE;
-    case STGM_SHARE_DENY_WRITE:
-        *share = kShareRead;
-        return TRUE;
-    case STGM_SHARE_DENY_READ:
-        *share = kShareWrite;
-        return TRUE;
-    case STGM_SHARE_DENY_NONE:
-        *share = kShareReadWrite;
-        return TRUE;
-    default:
-        *share = 0;
-        return FALSE;
-    }
+    return ::StorageFlagsToMode(flags, m_bAppend != 0, mode, share);
 }
 
 std::streambuf::int_type costreambuf::underflow() {

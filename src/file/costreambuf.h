@@ -29,9 +29,11 @@ public:
     virtual HRESULT AttachStream(IStream *stream);
     // Writes pending output, releases the stream and the storage.
     virtual HRESULT CloseStream();
-    // Creates the compound document name and attaches its "CONTENTS" stream.
+    // Creates the compound document name and attaches its "CONTENTS" stream
+    // (CompoundDocument.h), keeping the storage until the stream is closed.
     virtual HRESULT OpenDocument(const char *name, int32 mode, int32 share);
-    // Creates the stream name inside storage and attaches it.
+    // Creates the stream name inside storage and attaches it, at the end for ate or app (app
+    // makes every write append), at the start for trunc.
     virtual HRESULT OpenSubStream(IStorage *storage, const char *name, int32 mode, int32 share);
     // The overflow step: ch (unless -1) into the reserved byte, then FlushBuffers.
     virtual HRESULT DrainPut(int32 ch);
@@ -42,6 +44,7 @@ public:
     // or out (0x02). Positions of 4 GB and more are E_NOTIMPL.
     virtual HRESULT SeekStream(int32 position, int32 way, uint32 *result, int32 which);
     virtual HRESULT CloneFrom(const costreambuf &other);
+    // The conversions of StorageFlags.h; a mode from flags has app when this buffer appends.
     virtual BOOL ModeToStorageFlags(int32 *mode, int32 *share, uint32 *flags);
     virtual BOOL StorageFlagsToMode(uint32 *flags, int32 *mode, int32 *share);
 
