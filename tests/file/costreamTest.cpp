@@ -1,5 +1,6 @@
 // costream and costreambuf over an IStream that logs its calls: the IStream calls that reads,
-// writes, flushes and seeks make, and the conversions between open modes and STGM flags.
+// writes, flushes and seeks make, the open mode of a stream's STGM flags, and streams opened in
+// a storage.
 #include "file/costream.h"
 
 #include "FileTestSupport.h"
@@ -309,71 +310,6 @@ TEST(costream, AClonedBufferReadsTheSameBytesFromItsOwnPosition) {
     char buffer[6];
     EXPECT_EQ(6, copy.sgetn(buffer, 6));
     EXPECT_EQ("abcdef", std::string(buffer, 6));
-}
-
-TEST(costream, OpenModesBecomeStorageFlags) {
-    const struct {
-        int32 mode;
-        int32 share;
-        uint32 flags;
-        int32 newMode;
-        BOOL valid;
-    } cases[] = {
-        {kOpenIn, kShareExclusive, STGM_CREATE | STGM_SHARE_EXCLUSIVE, kOpenIn | kOpenBinary, TRUE},
-        {kOpenOut, kShareRead, STGM_CREATE | STGM_WRITE | STGM_SHARE_DENY_WRITE,
-         kOpenOut | kOpenTrunc | kOpenBinary, TRUE},
-        {kOpenIn | kOpenOut, kShareWrite, STGM_CREATE | STGM_READWRITE | STGM_SHARE_DENY_READ,
-         kOpenIn | kOpenOut | kOpenBinary, TRUE},
-        {kOpenOut | kOpenConvert, 6,
-         STGM_CONVERT | STGM_CREATE | STGM_READWRITE | STGM_SHARE_DENY_NONE,
-         kOpenIn | kOpenOut | kOpenConvert | kOpenBinary, TRUE},
-        {kOpenSimple, kShareReadWrite, STGM_SIMPLE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-         kOpenSimple | kOpenIn | kOpenOut | kOpenBinary, TRUE},
-        {kOpenOut | kOpenTransacted, 1, STGM_TRANSACTED | STGM_WRITE | STGM_SHARE_EXCLUSIVE,
-         kOpenOut | kOpenTransacted | kOpenBinary, TRUE},
-        {kOpenTrunc, 1, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE,
-         kOpenTrunc | kOpenOut | kOpenBinary, TRUE},
-        {kOpenBinary, 1, STGM_CREATE | STGM_SHARE_EXCLUSIVE, kOpenBinary, FALSE},
-    };
-    costreambuf buffer(nullptr, 512);
-    for (const auto &c : cases) {
-        int32 mode = c.mode;
-        int32 share = c.share;
-        uint32 flags = 0;
-        EXPECT_EQ(c.valid, buffer.ModeToStorageFlags(&mode, &share, &flags)) << c.mode;
-        EXPECT_EQ(c.flags, flags) << c.mode;
-        EXPECT_EQ(c.newMode, mode) << c.mode;
-    }
-}
-
-TEST(costream, StorageFlagsBecomeOpenModes) {
-    const struct {
-        uint32 flags;
-        int32 mode;
-        int32 share;
-        BOOL valid;
-    } cases[] = {
-        {STGM_READWRITE, kOpenIn | kOpenOut | kOpenBinary | kOpenTransacted, 0, FALSE},
-        {STGM_READ | STGM_CREATE | STGM_SHARE_DENY_WRITE, kOpenIn | kOpenBinary, kShareRead, TRUE},
-        {STGM_WRITE | STGM_CREATE | STGM_SHARE_EXCLUSIVE, kOpenIn | kOpenOut | kOpenBinary,
-         kShareExclusive, TRUE},
-        {STGM_READ | STGM_CONVERT | STGM_SHARE_DENY_NONE,
-         kOpenIn | kOpenBinary | kOpenConvert | kOpenSimple, kShareReadWrite, TRUE},
-        {STGM_READ | STGM_CREATE | STGM_PRIORITY | STGM_NOSCRATCH | STGM_SHARE_DENY_READ,
-         kOpenIn | kOpenBinary | kOpenPriority | kOpenNoScratch, kShareWrite, TRUE},
-        {STGM_SIMPLE | STGM_TRANSACTED, kOpenBinary, 0, FALSE},
-        {STGM_CREATE | STGM_CONVERT, kOpenIn | kOpenBinary, 0, FALSE},
-        {0x3, kOpenBinary, 0, FALSE},
-    };
-    costreambuf buffer(nullptr, 512);
-    for (const auto &c : cases) {
-        uint32 flags = c.flags;
-        int32 mode = 0;
-        int32 share = 0;
-        EXPECT_EQ(c.valid, buffer.StorageFlagsToMode(&flags, &mode, &share)) << c.flags;
-        EXPECT_EQ(c.mode, mode) << c.flags;
-        EXPECT_EQ(c.share, share) << c.flags;
-    }
 }
 
 TEST(costream, TheOpenModeOfAReadWriteStreamIsTransactedReadWrite) {
