@@ -8,6 +8,7 @@
 #include "record/NeltFileRecord.h"
 #include "record/RecordTags.h"
 #include "render/JpegPicture.h"
+#include "support/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,21 +79,7 @@ std::string Utf8(const std::u16string &units) {
                    (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029) {
             code = 0xFFFD;
         }
-        if (code < 0x80) {
-            text += char(code);
-        } else if (code < 0x800) {
-            text += char(0xC0 | code >> 6);
-            text += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            text += char(0xE0 | code >> 12);
-            text += char(0x80 | (code >> 6 & 0x3F));
-            text += char(0x80 | (code & 0x3F));
-        } else {
-            text += char(0xF0 | code >> 18);
-            text += char(0x80 | (code >> 12 & 0x3F));
-            text += char(0x80 | (code >> 6 & 0x3F));
-            text += char(0x80 | (code & 0x3F));
-        }
+        AppendUtf8(&text, code);
     }
     return text;
 }

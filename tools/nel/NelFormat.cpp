@@ -2,6 +2,8 @@
 // parser turns every quoted string back into exactly the bytes or units it was made from.
 #include "NelFormat.h"
 
+#include "support/Utf8.h"
+
 #include <cstdio>
 
 namespace nel {
@@ -54,24 +56,6 @@ bool AppendSimpleEscape(std::string *out, unsigned ch) {
         return true;
     default:
         return false;
-    }
-}
-
-void AppendUtf8(std::string *out, uint32 cp) {
-    if (cp < 0x80) {
-        *out += char(cp);
-    } else if (cp < 0x800) {
-        *out += char(0xC0 | cp >> 6);
-        *out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out += char(0xE0 | cp >> 12);
-        *out += char(0x80 | (cp >> 6 & 0x3F));
-        *out += char(0x80 | (cp & 0x3F));
-    } else {
-        *out += char(0xF0 | cp >> 18);
-        *out += char(0x80 | (cp >> 12 & 0x3F));
-        *out += char(0x80 | (cp >> 6 & 0x3F));
-        *out += char(0x80 | (cp & 0x3F));
     }
 }
 

@@ -1,0 +1,20 @@
+// One code point at a time: the callers decide what a lone surrogate or a control becomes.
+#include "support/Utf8.h"
+
+void AppendUtf8(std::string *out, uint32 code) {
+    if (code < 0x80) {
+        *out += char(code);
+    } else if (code < 0x800) {
+        *out += char(0xC0 | code >> 6);
+        *out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        *out += char(0xE0 | code >> 12);
+        *out += char(0x80 | (code >> 6 & 0x3F));
+        *out += char(0x80 | (code & 0x3F));
+    } else {
+        *out += char(0xF0 | code >> 18);
+        *out += char(0x80 | (code >> 12 & 0x3F));
+        *out += char(0x80 | (code >> 6 & 0x3F));
+        *out += char(0x80 | (code & 0x3F));
+    }
+}
