@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// Code page numbers the code names (fixed by the system's numbering).
+constexpr uint32 kCodePageUtf8 = 65001;
+constexpr uint32 kCodePageWestern = 1252;
+
 // The process's ANSI code page number (1252, 932, 65001, ...).
 uint32 AnsiCodePage();
 

@@ -187,7 +187,7 @@ bool ReadCueSheet(const std::string &bytes, const CueFileLength &fileLength, Cue
     const bool marked = DropByteOrderMark(&text);
     Reader reader;
     reader.error = error;
-    reader.codePage = marked || IsUtf8(text) ? kCodePageUtf8 : platform::AnsiCodePage();
+    reader.codePage = marked || IsUtf8(text) ? platform::kCodePageUtf8 : platform::AnsiCodePage();
     Timeline timeline;
     bool inTrack = false;
     bool hasIndex01 = false;

@@ -11,7 +11,8 @@ namespace {
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The code pages tried for a line the code page in use cannot read; 1252 reads every byte.
-const unsigned kCandidates[] = {kCodePageUtf8, kCodePageWestern, 932, 936, 949, 950};
+const unsigned kCandidates[] = {
+    platform::kCodePageUtf8, platform::kCodePageWestern, 932, 936, 949, 950};
 
 bool ReadsIn(unsigned codePage, const std::string &text) {
     std::u16string units;
@@ -37,8 +38,8 @@ std::string LineList(const std::vector<size_t> &numbers) {
 }
 
 std::string CodePageName(unsigned codePage) {
-    return codePage == kCodePageUtf8 ? "code page 65001 (UTF-8)"
-                                     : "code page " + std::to_string(codePage);
+    return codePage == platform::kCodePageUtf8 ? "code page 65001 (UTF-8)"
+                                               : "code page " + std::to_string(codePage);
 }
 
 std::string Remedy(unsigned codePage) {
@@ -47,8 +48,8 @@ std::string Remedy(unsigned codePage) {
 }
 
 bool IsSingleByte(unsigned codePage) {
-    return codePage != kCodePageUtf8 && codePage != 932 && codePage != 936 && codePage != 949 &&
-           codePage != 950;
+    return codePage != platform::kCodePageUtf8 && codePage != 932 && codePage != 936 &&
+           codePage != 949 && codePage != 950;
 }
 
 } // namespace
@@ -74,7 +75,7 @@ bool DropByteOrderMark(std::string *bytes) {
 }
 
 bool IsUtf8(const std::string &bytes) {
-    return ReadsIn(kCodePageUtf8, bytes);
+    return ReadsIn(platform::kCodePageUtf8, bytes);
 }
 
 std::vector<std::string> CheckEncoding(const std::string &bytes) {
@@ -108,7 +109,7 @@ std::vector<std::string> CheckEncoding(const std::string &bytes) {
     if (!utf8.empty())
         warnings.push_back("the text of " + LineList(utf8) + " is UTF-8, which " +
                            CodePageName(inUse) + " (the code page in use) reads as other " +
-                           "characters: " + Remedy(kCodePageUtf8));
+                           "characters: " + Remedy(platform::kCodePageUtf8));
     return warnings;
 }
 

@@ -8,10 +8,6 @@
 
 namespace host {
 
-// The code pages the tool suggests, in the order it tries them.
-const unsigned kCodePageUtf8 = 65001;
-const unsigned kCodePageWestern = 1252;
-
 // Removes a leading UTF-8 byte-order mark; true when there was one.
 bool DropByteOrderMark(std::string *bytes);
 

@@ -38,7 +38,7 @@ std::string CompanionText(const std::string &templatePath) {
     std::string utf8;
     if (!platform::AnsiFileName(templatePath.c_str(), &ansi) ||
         !platform::AnsiToWide(ansi.data(), ansi.size(), &units) ||
-        !platform::WideToCodePage(65001, units.data(), units.size(), &utf8))
+        !platform::WideToCodePage(platform::kCodePageUtf8, units.data(), units.size(), &utf8))
         utf8 = templatePath;
     return "<?TOLVASleevioImportFilter version \"1.0\" ?>\r\n<SleevioProject><NelTemplate path=\"" +
            XmlEscaped(utf8) + "\"/></SleevioProject>\r\n";

@@ -33,7 +33,8 @@ public:
         if (PlaceholderOf(record, &text) == Placeholder::kNone)
             return;
         std::string name;
-        if (!platform::WideToCodePage(65001, platform::Units(text.Get()), text.Length(), &name))
+        if (!platform::WideToCodePage(platform::kCodePageUtf8, platform::Units(text.Get()),
+                                      text.Length(), &name))
             return;
         if (std::find(m_aNames.begin(), m_aNames.end(), name) == m_aNames.end())
             m_aNames.push_back(name);

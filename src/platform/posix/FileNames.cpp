@@ -17,7 +17,6 @@ namespace platform {
 
 namespace {
 
-const uint32 kCodePageUtf8 = 65001;
 const char kUtf8[] = "UTF-8";
 const char kUtf16[] = "UTF-16LE";
 

@@ -21,9 +21,6 @@ namespace platform {
 
 namespace {
 
-const uint32 kCodePageUtf8 = 65001;
-const uint32 kCodePageWestern = 1252;
-
 std::atomic<uint32> g_codePageForTesting{0};
 
 bool MentionsUtf8(const char *value) {

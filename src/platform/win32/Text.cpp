@@ -16,7 +16,6 @@ namespace platform {
 
 namespace {
 
-const uint32 kCodePageUtf8 = 65001;
 // The UTF-16 units of one character: at most a surrogate pair.
 const int kMaxUnitsPerChar = 2;
 
