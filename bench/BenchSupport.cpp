@@ -14,8 +14,6 @@ namespace bench {
 
 namespace {
 
-const uint8 kSignature[] = {'N', 'E', 'L', 'T', 0xA3, 0xA3, 0x0D, 0x0A};
-
 nel::Item RecordItem(uint32 tag, const Bytes &body) {
     nel::Item item;
     item.tag = tag;
@@ -56,7 +54,6 @@ Bytes Filler(size_t count, uint32 seed) {
 }
 
 DocumentBuilder::DocumentBuilder(bool withHeader) {
-    m_document.signature.assign(kSignature, kSignature + sizeof kSignature);
     if (!withHeader)
         return;
     Bytes header = {'Q', 'V', 'D', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -9,6 +9,7 @@
 #include "filter/Filter.h"
 #include "filter/FilterFactory.h"
 #include "filter/FilterIds.h"
+#include "filter/ProjectReader.h"
 #include "platform/streams.h"
 
 #include <benchmark/benchmark.h>
@@ -83,11 +84,12 @@ const Project &ProjectOf(bool large) {
     const std::string eol = toc[nameEnd - 2] == '\r' ? "\r\n" : "\n";
     toc.replace(nameEnd, coverEnd - nameEnd, "COVERBMP " + cover + eol);
     const std::string nel = folder.Write("template.nel", DefaultTemplate());
-    const std::string tocPath = folder.Write("project.toc", toc);
-    const std::string companion = folder.Write(
-        "project.xml", "<?TOLVASleevioImportFilter version \"1.0\" ?>\r\n<SleevioProject>\r\n"
-                       "  <NelTemplate path=\"" +
-                           nel + "\"/>\r\n</SleevioProject>\r\n");
+    const std::string tocPath = folder.Write(std::string("project") + kProjectExtension, toc);
+    const std::string companion =
+        folder.Write(std::string("project") + kCompanionExtension,
+                     "<?TOLVASleevioImportFilter version \"1.0\" ?>\r\n<SleevioProject>\r\n"
+                     "  <NelTemplate path=\"" +
+                         nel + "\"/>\r\n</SleevioProject>\r\n");
     const std::u16string units(tocPath.begin(), tocPath.end());
     found.name.Reset(
         SysAllocStringLen(platform::AsOle(units.data()), static_cast<uint32>(units.size())));

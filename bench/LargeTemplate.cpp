@@ -4,6 +4,7 @@
 //
 //     sleevio_large_template plain|section|pictures OUT.nel [MiB]
 #include "BenchSupport.h"
+#include "filter/Placeholders.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,7 +108,7 @@ int main(int argc, char **argv) {
                            Bytes(filler.begin() + long(at), filler.begin() + long(at + size)));
             written += 8 + size;
         } else if (pick < 8) {
-            written += AddTextLine(&builder, u"#TXT_TITLE");
+            written += AddTextLine(&builder, kTitleKey);
         } else {
             written += AddTextLine(&builder, PlainText(&mix));
         }

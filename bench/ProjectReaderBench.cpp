@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 
 #include "filter/Filter.h"
+#include "filter/ProjectReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +37,7 @@ const TocFile &TocOf(int32 tracks) {
         toc += line;
     }
     found.folder.reset(new ScratchFolder);
-    const std::string path = found.folder->Write("project.toc", toc);
+    const std::string path = found.folder->Write(std::string("project") + kProjectExtension, toc);
     const std::u16string units(path.begin(), path.end());
     if (!path.empty())
         found.name.Reset(

@@ -1,8 +1,12 @@
 // The anchor of bench/compare.sh for imports of compressed templates: zlib's raw inflate of a
 // document's first compressed section in one call, and the decompressed bytes written to a
-// file. It walks only the record framing up to the section's start record.
+// file. It walks only the record framing up to the section's start record, by the signature
+// and tag the record layer defines, and calls none of the engine.
 //
 //     sleevio_raw_inflate IN.nel OUT
+#include "record/NeltFile.h"
+#include "record/RecordTags.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -13,8 +17,6 @@
 
 namespace {
 
-const unsigned kTagStartCompression = 30;
-const size_t kSignatureSize = 8;
 // Room for the decompressed bytes: far more than the bench's data ever expands to.
 const size_t kExpansion = 16;
 
@@ -64,7 +66,7 @@ int main(int argc, char **argv) {
         return Fail(argv[0], argv[1], "cannot be read");
     close(in);
 
-    size_t at = kSignatureSize;
+    size_t at = sizeof CNeltFile::kSignature;
     for (;;) {
         if (at + 8 > size)
             return Fail(argv[0], argv[1], "holds no compressed section");

@@ -8,6 +8,7 @@
 #include "file/OleStream.h"
 #include "file/OpenMode.h"
 #include "platform/streams.h"
+#include "record/NeltFile.h"
 #include "support/PathName.h"
 #include "support/StringBase.h"
 
@@ -24,9 +25,9 @@ const uint32 kBodySize = 16u << 20;
 // The signature and one record header before a plain body; the signature, a compression
 // start record (header and 4-byte body) and a record header inside the section before a
 // compressed one.
-const uint32 kPlainLead = 8 + 8;
-const uint32 kSectionLead = 8 + 12;
 const uint32 kRecordHeader = 8;
+const uint32 kPlainLead = sizeof CNeltFile::kSignature + kRecordHeader;
+const uint32 kSectionLead = sizeof CNeltFile::kSignature + kRecordHeader + 4;
 
 struct LargeBody {
     std::unique_ptr<ScratchFile> file;

@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "filter/Filter.h"
+#include "filter/ProjectReader.h"
 #include "platform/bstr.h"
 #include "platform/streams.h"
 #include "record/Importer.h"
@@ -18,8 +19,8 @@ namespace {
 
 // The files of the project, made once: the template is written for every input.
 struct Project {
-    fuzz::ScratchFile toc{".toc"};
-    fuzz::ScratchFile companion{toc, ".xml"};
+    fuzz::ScratchFile toc{kProjectExtension};
+    fuzz::ScratchFile companion{toc, kCompanionExtension};
     fuzz::ScratchFile nel{".nel"};
     fuzz::ScratchFile cover{".jpg"};
     fuzz::ScratchFile output{".out"};

@@ -57,7 +57,7 @@ Shape Check(const CFilter &filter) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8 *data, size_t size) {
-    static fuzz::ScratchFile project(".toc");
+    static fuzz::ScratchFile project(kProjectExtension);
     if (!project.Write(data, size))
         return 0;
     const platform::BstrHolder name =

@@ -43,7 +43,7 @@ public:
     // ISupportErrorInfo.
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override;
 
-    // Project reader. True when path names a project by its extension ".toc" (the file need
+    // Project reader. True when path names a project by kProjectExtension (the file need
     // not exist); the tables and the template path are then read afresh. False, with nothing
     // changed, for any other name.
     BOOL ReadProject(BSTR path);

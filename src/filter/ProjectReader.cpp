@@ -5,6 +5,7 @@
 
 #include "filter/AnsiText.h"
 #include "filter/Filter.h"
+#include "filter/Placeholders.h"
 #include "filter/StringNumbers.h"
 #include "filter/TocScanner.h"
 #include "platform/files.h"
@@ -18,28 +19,12 @@
 
 namespace {
 
-const char16_t kProjectExtension[] = u".toc";
-const size_t kProjectExtensionLength = 4;
-const char kCompanionExtension[] = ".xml";
+const size_t kProjectExtensionLength = sizeof kProjectExtension - 1;
 
 const char kTitleFormat[] = "TITLE \"%[^\"]\"\n";
 const char kNameFormat[] = "NAME \"%[^\"]\"\n";
 const char kCoverFormat[] = "COVERBMP %[^\n]\n";
 const char kTrackFormat[] = "INDEX AT %02d:%02d:%02d \"%[^\"]\"\n";
-
-const char16_t kTitleKey[] = u"#TXT_TITLE";
-const char16_t kCoverKey[] = u"#JPG_COVER1.JPG";
-const char16_t *const kTrackKeys[] = {u"#1", u"#2", u"#3"};
-
-const struct {
-    const char16_t *key;
-    uint32 text;
-} kCaptions[] = {
-    {u"#TXT_CDCOVER", kCdCoverString},   {u"#TXT_CDINLAY", kCdInlayString},
-    {u"#TXT_CDLABEL", kCdLabelString},   {u"#TXT_CDBOOKLET", kCdBookletString},
-    {u"#TXT_DVDCOVER", kDvdCoverString}, {u"#TXT_DVDINLAY", kDvdInlayString},
-    {u"#TXT_DVDLABEL", kDvdLabelString}, {u"#TXT_DVDBOOKLET", kDvdBookletString},
-};
 
 uint32 UnitCount(const char16_t *text) {
     uint32 count = 0;
@@ -72,7 +57,7 @@ bool ParseProjectName(BSTR name, ProjectPaths *paths) {
     if (length < kProjectExtensionLength)
         return false;
     for (size_t i = 0; i < kProjectExtensionLength; ++i) {
-        if (name[length - kProjectExtensionLength + i] != kProjectExtension[i])
+        if (name[length - kProjectExtensionLength + i] != OLECHAR(kProjectExtension[i]))
             return false;
     }
     std::string project;

@@ -7,6 +7,12 @@
 
 #include <string>
 
+// The extensions of a project's name and of its companion file, which is named as the project
+// otherwise; fixed by the application that writes both. The registration script's file pattern
+// (SleevioFilter.rgs) names the project's.
+constexpr char kProjectExtension[] = ".toc";
+constexpr char kCompanionExtension[] = ".xml";
+
 // Room for paths, in bytes of the ANSI code page and without the terminator: a project path
 // and a template path named by a companion file; a composed path.
 const size_t kMaxNamedPath = 255;
@@ -19,9 +25,9 @@ struct ProjectPaths {
     std::string companion;
 };
 
-// True when name names a project: it ends in ".toc", exactly so (the extension is the last
-// component's text from its last dot). False for any other name, and for a project path
-// longer than the reader's room, which is refused rather than cut into another path.
+// True when name names a project: it ends in kProjectExtension, exactly so (the extension is
+// the last component's text from its last dot). False for any other name, and for a project
+// path longer than the reader's room, which is refused rather than cut into another path.
 bool ParseProjectName(BSTR name, ProjectPaths *paths);
 
 // <module dir>/Templates/ENG/CD Jewelbox Cover+Inlay+Label (A4).nel, with the separator of

@@ -23,9 +23,6 @@ const int32 kTextLimit = 200;
 // The HRESULT form of ERROR_FILE_NOT_FOUND.
 const int32 kPictureNotFound = static_cast<int32>(0x80070002u);
 
-const char16_t kTextMark[] = u"#TXT_";
-const char16_t kTrackMark[] = u"#";
-const char16_t kPictureMark[] = u"#JPG_";
 const char16_t kBlank[] = u" ";
 
 // The marks are ASCII, and a text in the ANSI code page contains an ASCII mark exactly when

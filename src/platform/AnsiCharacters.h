@@ -9,11 +9,6 @@
 
 namespace platform {
 
-// True for the double-byte code pages: 932, 936, 949 and 950.
-inline bool IsDoubleByteCodePage(uint32 codePage) {
-    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-}
-
 // Bytes of the character starting at text in a UTF-8 code page; 1 for a byte that starts no
 // complete sequence.
 size_t Utf8CharLength(const uint8 *text);

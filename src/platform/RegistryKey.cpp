@@ -1,7 +1,9 @@
 // The parts of a registry key handle that are the same on both targets: moving the handle, and
 // the typed values (strings with their terminating zero, little-endian DWORDs) on top of the raw
-// ones that each target stores.
+// ones that each target stores; the text form of a class identifier in key names and values.
 #include "platform/registry.h"
+
+#include <cstdio>
 
 namespace platform {
 
@@ -54,6 +56,15 @@ int32 RegistryKey::QueryString(const char *name, std::string *value) const {
     if (!value->empty() && value->back() == '\0')
         value->pop_back();
     return ERROR_SUCCESS;
+}
+
+std::string RegistryGuidText(REFGUID guid) {
+    char text[39];
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  static_cast<unsigned>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0],
+                  guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
+                  guid.Data4[6], guid.Data4[7]);
+    return text;
 }
 
 } // namespace platform

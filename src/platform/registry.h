@@ -110,4 +110,8 @@ int32 RegistryOverrideClassesRoot(const RegistryKey *key);
 // on Windows.
 std::string RegistryRootLocation(RegistryRoot root);
 
+// The text form by which the registry names a class or an interface: its groups in upper-case
+// hexadecimal digits within braces, "{A17CDB4A-BFB8-41A8-9316-317C5B0B2497}".
+std::string RegistryGuidText(REFGUID guid);
+
 } // namespace platform

@@ -12,11 +12,28 @@ namespace platform {
 // Code page numbers the code names (fixed by the system's numbering).
 constexpr uint32 kCodePageUtf8 = 65001;
 constexpr uint32 kCodePageWestern = 1252;
+constexpr uint32 kCodePageJapanese = 932;
+constexpr uint32 kCodePageSimplifiedChinese = 936;
+constexpr uint32 kCodePageKorean = 949;
+constexpr uint32 kCodePageTraditionalChinese = 950;
+
+// The double-byte code pages: those whose characters are one byte or a lead and a trail byte.
+constexpr uint32 kDoubleByteCodePages[] = {kCodePageJapanese, kCodePageSimplifiedChinese,
+                                           kCodePageKorean, kCodePageTraditionalChinese};
+
+// True for one of kDoubleByteCodePages.
+constexpr bool IsDoubleByteCodePage(uint32 codePage) {
+    for (const uint32 doubleByte : kDoubleByteCodePages) {
+        if (codePage == doubleByte)
+            return true;
+    }
+    return false;
+}
 
 // The process's ANSI code page number (1252, 932, 65001, ...).
 uint32 AnsiCodePage();
 
-// True when the system supports double-byte character sets: code pages 932, 936, 949, 950.
+// True when the system supports double-byte character sets (IsDoubleByteCodePage).
 BOOL IsDbcsEnabled();
 
 // True when byte is a lead byte of a double-byte character in the ANSI code page.

@@ -45,9 +45,19 @@ public:
 
 class CNeltFile final : public CNeltFileServices {
 public:
-    // The two words of the signature: "NELT", then the bytes A3 A3 0D 0A.
-    static constexpr uint32 kSignatureWord1 = 0x544C454Eu;
-    static constexpr uint32 kSignatureWord2 = 0x0A0DA3A3u;
+    // The bytes a native document begins with, fixed by the format: "NELT", A3 A3 0D 0A.
+    static constexpr uint8 kSignature[8] = {'N', 'E', 'L', 'T', 0xA3, 0xA3, 0x0D, 0x0A};
+    // The signature as the two little-endian words the reader compares and the writer writes.
+    static constexpr uint32 kSignatureWord1 = uint32(kSignature[0]) | uint32(kSignature[1]) << 8 |
+                                              uint32(kSignature[2]) << 16 |
+                                              uint32(kSignature[3]) << 24;
+    static constexpr uint32 kSignatureWord2 = uint32(kSignature[4]) | uint32(kSignature[5]) << 8 |
+                                              uint32(kSignature[6]) << 16 |
+                                              uint32(kSignature[7]) << 24;
+    // Why a file OpenForReading refuses (its signature wrong or cut short) is not read, for a
+    // message.
+    static constexpr char kNotNativeText[] =
+        "not a native document: it does not begin with the signature";
     // A body is read in steps that start here and double, so memory follows the data that
     // actually arrives rather than the size a record claims.
     static constexpr uint32 kFirstBodyStep = 0x10000;

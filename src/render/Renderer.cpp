@@ -4,6 +4,7 @@
 
 #include "platform/streams.h"
 #include "record/Importer.h"
+#include "record/NeltFile.h"
 #include "record/NeltFileRecord.h"
 #include "render/DesignReader.h"
 
@@ -35,7 +36,7 @@ bool RenderDocument(const std::string &path, const RenderOptions &options, Outpu
     const bool opened = importer.OpenStream(stream);
     stream->Release();
     if (!opened) {
-        *error = "not a native document: it does not begin with the signature";
+        *error = CNeltFile::kNotNativeText;
         return false;
     }
     Canvas canvas(options, sink);

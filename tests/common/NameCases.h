@@ -6,6 +6,8 @@
 // page, as the system that wrote it had it.
 #pragma once
 
+#include "filter/ProjectReader.h"
+
 #include <cstring>
 #include <iconv.h>
 #include <string>
@@ -19,7 +21,7 @@ struct NameCase {
     // SLEEVIO_CODEPAGE and iconv's name of that code page.
     const char *codePage;
     const char *charset;
-    // Below the test's folder: the project's folder and the project's name without ".toc";
+    // Below the test's folder: the project's folder and the project's name without its extension;
     // the template the companion file names.
     const char *folder;
     const char *project;
@@ -107,13 +109,13 @@ struct CaseFiles {
 inline CaseFiles FilesOf(const NameCase &c, const std::string &root) {
     CaseFiles files;
     const std::string folder = std::string(c.folder) + "/";
-    files.project = root + "/" + folder + c.project + ".toc";
+    files.project = root + "/" + folder + c.project + kProjectExtension;
     files.templatePath = root + "/" + c.templatePath;
     const std::string cover = c.absoluteCover ? root + "/" + folder + c.cover : c.cover;
     const std::string toc = "TITLE \"" + std::string(c.title) + "\"\r\nNAME \"x\"\r\nCOVERBMP " +
                             cover + "\r\nINDEX AT 00:00:00 \"" + c.title + "\"\r\n";
-    files.files.push_back({folder + c.project + ".toc", Recode(toc, c.charset)});
-    files.files.push_back({folder + c.project + ".xml",
+    files.files.push_back({folder + c.project + kProjectExtension, Recode(toc, c.charset)});
+    files.files.push_back({folder + c.project + kCompanionExtension,
                            "<?TOLVASleevioImportFilter version \"1.0\" ?>\r\n<SleevioProject>"
                            "<NelTemplate path=\"" +
                                files.templatePath + "\"/></SleevioProject>\r\n"});

@@ -287,7 +287,7 @@ const char kTemplateHeader[] = "header chars \"QVD\" u32 1 0 0 text \"Tmpl\" \"2
 void ProjectFiles::Toc(const std::string &text) const {
     std::string contents = text;
     Replace(&contents, "%D", Path());
-    Write("project.toc", contents);
+    Write(std::string("project") + kProjectExtension, contents);
 }
 
 void ProjectFiles::Template(const std::string &records) const {
@@ -299,7 +299,7 @@ void ProjectFiles::TemplateText(const std::string &nelText) const {
 }
 
 void ProjectFiles::Companion(const std::string &path) const {
-    Write("project.xml",
+    Write(std::string("project") + kCompanionExtension,
           "<?TOLVASleevioImportFilter version \"1.0\" ?><Sleevio><NelTemplate path=\"" + path +
               "\"/></Sleevio>");
 }

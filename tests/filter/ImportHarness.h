@@ -4,6 +4,7 @@
 #pragma once
 
 #include "filter/HostInterfaces.h"
+#include "filter/ProjectReader.h"
 #include "platform/com.h"
 #include "platform/types.h"
 
@@ -85,7 +86,7 @@ public:
     // The companion file naming path.
     void Companion(const std::string &path) const;
 
-    std::string TocPath() const { return Path() + "/project.toc"; }
+    std::string TocPath() const { return Path() + "/project" + kProjectExtension; }
     std::string TemplatePath() const { return Path() + "/template.nel"; }
 };
 

@@ -1,6 +1,7 @@
 // Registry keys on both targets, in a key of the current user's that each test makes and
 // removes: values of each type, enumeration, the deletion rules, the access rules and the
-// classes-root redirection. The hive files of POSIX are tested in RegistryHiveTest.cpp.
+// classes-root redirection; and the text form of a class identifier. The hive files of POSIX
+// are tested in RegistryHiveTest.cpp.
 #include "platform/registry.h"
 
 #include "platform/TestHives.h"
@@ -128,6 +129,22 @@ TEST_F(RegistrySandbox, KeysRefuseWhatTheyWereNotOpenedFor) {
     EXPECT_NE(closed.DeleteTree("Name"), ERROR_SUCCESS);
     EXPECT_NE(closed.Create(platform::RegistryKey(), "Name"), ERROR_SUCCESS);
     EXPECT_NE(platform::RegistryOverrideClassesRoot(&closed), ERROR_SUCCESS);
+}
+
+TEST(RegistryGuidText, WritesEveryGroupInUpperCaseHexWithinBraces) {
+    const struct {
+        GUID guid;
+        const char *text;
+    } cases[] = {
+        {{0xA17CDB4A, 0xBFB8, 0x41A8, {0x93, 0x16, 0x31, 0x7C, 0x5B, 0x0B, 0x24, 0x97}},
+         "{A17CDB4A-BFB8-41A8-9316-317C5B0B2497}"},
+        {{0x0000000C, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}},
+         "{0000000C-0000-0000-C000-000000000046}"},
+        {{0xFFFFFFFF, 0xFFFF, 0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+         "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::RegistryGuidText(c.guid), c.text);
 }
 
 } // namespace

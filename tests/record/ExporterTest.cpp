@@ -32,7 +32,7 @@ TEST(Exporter, LeavesOnlyTheSignatureWhenNothingIsWritten) {
         std::unique_ptr<CNelExport> exporter = NewExporter();
         ASSERT_TRUE(exporter->OpenStream(stream));
     }
-    EXPECT_EQ(StreamBytes(stream), DocumentOf(""));
+    EXPECT_EQ(StreamBytes(stream), (Bytes{'N', 'E', 'L', 'T', 0xA3, 0xA3, 0x0D, 0x0A}));
     stream->AddRef();
     EXPECT_EQ(stream->Release(), 1u);
     stream->Release();

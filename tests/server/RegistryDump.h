@@ -2,6 +2,8 @@
 // filter's registration must produce below the classes root.
 #pragma once
 
+#include "filter/FilterIds.h"
+#include "filter/ProjectReader.h"
 #include "platform/registry.h"
 
 #include <algorithm>
@@ -41,11 +43,12 @@ inline std::vector<std::string> DumpKey(platform::RegistryRoot root, const char 
     return lines;
 }
 
-// Every key and value of the filter's registration, below the classes root.
+// Every key and value of the filter's registration, below the classes root. The class and the
+// file pattern come from the filter's definitions, which the script must match.
 inline std::vector<std::string> ExpectedRegistration(const std::string &module) {
     const std::string progId = "SleevioFilter.Filter.1";
     const std::string independent = "SleevioFilter.Filter";
-    const std::string clsid = "{A17CDB4A-BFB8-41A8-9316-317C5B0B2497}";
+    const std::string clsid = platform::RegistryGuidText(CLSID_Filter);
     const std::string classKey = "CLSID\\" + clsid;
     std::vector<std::string> lines = {
         progId,
@@ -74,7 +77,7 @@ inline std::vector<std::string> ExpectedRegistration(const std::string &module) 
         classKey + "\\TypeLib|@={0D150330-E420-46ac-A151-0266044D3B7E}",
         classKey + "\\Config",
         classKey + "\\Config|TypeName=NeltDraw Sleevio",
-        classKey + "\\Config|Extensions=*.toc",
+        classKey + "\\Config|Extensions=*" + kProjectExtension,
         classKey + "\\Config|FilterID=dword:312",
         classKey + "|KPFVersion=1, 0, 0, 0",
     };

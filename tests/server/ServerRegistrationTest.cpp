@@ -3,6 +3,7 @@
 // and unregistration by the script's removal rules.
 #include "server/ServerRegistration.h"
 
+#include "filter/FilterIds.h"
 #include "platform/TempHives.h"
 #include "platform/module.h"
 #include "server/RegistryDump.h"
@@ -14,7 +15,7 @@ namespace {
 using platform::RegistryKey;
 using platform::RegistryRoot;
 
-const char kClassKey[] = "CLSID\\{A17CDB4A-BFB8-41A8-9316-317C5B0B2497}";
+const std::string kClassKey = "CLSID\\" + platform::RegistryGuidText(CLSID_Filter);
 
 class ServerRegistration : public ::testing::Test {
 protected:

@@ -391,7 +391,7 @@ bool Dumper::Run(IStream *stream, std::string *error) {
     }
     bool result = true;
     if (!m_reader.OpenForReading(m_pFile.get())) {
-        *error = "not a native document: it does not begin with the signature";
+        *error = CNeltFile::kNotNativeText;
         result = false;
     }
     bool written = true;

@@ -121,8 +121,7 @@ bool Parser::Fail(const std::string &message) {
 }
 
 bool Parser::Parse(const std::string &text) {
-    m_pDocument->signature = {'N', 'E', 'L', 'T', 0xA3, 0xA3, 0x0D, 0x0A};
-    m_pDocument->items.clear();
+    *m_pDocument = Document();
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);

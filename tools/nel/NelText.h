@@ -3,7 +3,9 @@
 #pragma once
 
 #include "platform/types.h"
+#include "record/NeltFile.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,8 @@ struct Item {
 
 struct Document {
     // The bytes that open the document; the standard signature unless the text gave others.
-    std::vector<uint8> signature;
+    std::vector<uint8> signature{std::begin(CNeltFile::kSignature),
+                                 std::end(CNeltFile::kSignature)};
     std::vector<Item> items;
 };
 

@@ -6,6 +6,7 @@
 
 #include "RenderedFile.h"
 #include "SizeOption.h"
+#include "filter/ProjectReader.h"
 
 #include <getopt.h>
 
@@ -227,7 +228,8 @@ bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
         return false;
     }
     if (line->writeProject && line->output == "-") {
-        *error = "--write-project writes files; name one with -o FILE.toc";
+        *error =
+            std::string("--write-project writes files; name one with -o FILE") + kProjectExtension;
         return false;
     }
     return ValidateRenderings(*line, error);

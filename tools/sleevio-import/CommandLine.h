@@ -16,14 +16,18 @@ struct Rendering {
     std::string output; // empty: beside the document, named after it
 };
 
+// The bytes of a project file an import takes unless --max-project raises it; the tool also
+// reads no more than this of a project or companion file itself.
+constexpr uint64 kDefaultMaxProject = uint64(16) << 20;
+
 // What one import may take and make, each a limit a user can raise with its option: far more
 // than any real project, template or document needs, so that a hostile one is refused before
 // it costs the machine its memory, disk or time.
 struct ImportLimits {
-    uint64 project = uint64(16) << 20; // --max-project: bytes of the .toc file
-    uint64 record = uint64(256) << 20; // --max-record: bytes of one template record
-    uint64 output = uint64(2) << 30;   // --max-output: bytes of the document written
-    uint64 ratio = 200;                // --max-ratio: the template's records over its size
+    uint64 project = kDefaultMaxProject; // --max-project: bytes of the project file
+    uint64 record = uint64(256) << 20;   // --max-record: bytes of one template record
+    uint64 output = uint64(2) << 30;     // --max-output: bytes of the document written
+    uint64 ratio = 200;                  // --max-ratio: the template's records over its size
 };
 
 struct CommandLine {

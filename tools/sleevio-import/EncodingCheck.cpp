@@ -4,15 +4,22 @@
 
 #include "platform/text.h"
 
+#include <iterator>
+
 namespace host {
 
 namespace {
 
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-// The code pages tried for a line the code page in use cannot read; 1252 reads every byte.
-const unsigned kCandidates[] = {
-    platform::kCodePageUtf8, platform::kCodePageWestern, 932, 936, 949, 950};
+// The code pages tried for a line the code page in use cannot read, in this order: UTF-8, 1252
+// (which reads every byte), then the double-byte ones.
+std::vector<unsigned> Candidates() {
+    std::vector<unsigned> candidates = {platform::kCodePageUtf8, platform::kCodePageWestern};
+    candidates.insert(candidates.end(), std::begin(platform::kDoubleByteCodePages),
+                      std::end(platform::kDoubleByteCodePages));
+    return candidates;
+}
 
 bool ReadsIn(unsigned codePage, const std::string &text) {
     std::u16string units;
@@ -48,8 +55,7 @@ std::string Remedy(unsigned codePage) {
 }
 
 bool IsSingleByte(unsigned codePage) {
-    return codePage != platform::kCodePageUtf8 && codePage != 932 && codePage != 936 &&
-           codePage != 949 && codePage != 950;
+    return codePage != platform::kCodePageUtf8 && !platform::IsDoubleByteCodePage(codePage);
 }
 
 } // namespace
@@ -98,7 +104,7 @@ std::vector<std::string> CheckEncoding(const std::string &bytes) {
     if (!unreadable.empty()) {
         std::string warning = "the text of " + LineList(unreadable) + " is not valid in " +
                               CodePageName(inUse) + ", the code page in use";
-        for (const unsigned candidate : kCandidates) {
+        for (const unsigned candidate : Candidates()) {
             if (candidate != inUse && ReadsIn(candidate, unreadableText)) {
                 warning += "; it reads in " + CodePageName(candidate) + ": " + Remedy(candidate);
                 break;

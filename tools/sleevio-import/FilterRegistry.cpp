@@ -2,6 +2,7 @@
 // import filter; its Config values name the file type, the file pattern and the filter number.
 #include "FilterRegistry.h"
 
+#include "filter/FilterIds.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 
@@ -13,7 +14,6 @@ namespace host {
 namespace {
 
 const char kFilterCategory[] = "{42F818E1-9EF6-4241-909B-91E783B9B9AB}";
-const char kFilterClass[] = "{A17CDB4A-BFB8-41A8-9316-317C5B0B2497}";
 
 struct ClassesRoot {
     const char *hive;
@@ -101,8 +101,9 @@ std::vector<RegisteredFilter> ListRegisteredFilters(std::vector<std::string> *pr
 }
 
 std::string RegisteredFilterModule() {
+    const std::string filterClass = platform::RegistryGuidText(CLSID_Filter);
     for (const RegisteredFilter &filter : ListRegisteredFilters()) {
-        if (SameName(filter.classId, kFilterClass) && !filter.modulePath.empty())
+        if (SameName(filter.classId, filterClass.c_str()) && !filter.modulePath.empty())
             return filter.modulePath;
     }
     return std::string();

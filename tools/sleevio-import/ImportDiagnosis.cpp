@@ -9,6 +9,7 @@
 #include "ProjectName.h"
 #include "TemplateCheck.h"
 #include "filter/Filter.h"
+#include "filter/Placeholders.h"
 #include "filter/ProjectReader.h"
 #include "platform/bstr.h"
 #include "platform/files.h"
@@ -29,7 +30,7 @@ void ReadWithFilter(const std::string &projectPath, ProjectFacts *facts) {
     if (text.Get() == nullptr || !reader.ReadProject(text.Get()))
         return;
     facts->readSomething = reader.TextKeys().Count() > 0 || reader.Tracks().Count() > 0;
-    platform::BstrHolder key(SysAllocString(platform::AsOle(u"#JPG_COVER1.JPG")));
+    platform::BstrHolder key(SysAllocString(platform::AsOle(kCoverKey)));
     const BSTR path = reader.PicturePaths().Element(reader.PictureKeys().Find(key.Get()));
     if (path == nullptr ||
         !platform::WideToAnsi(platform::Units(path), SysStringLen(path), &facts->cover))

@@ -169,7 +169,7 @@ std::string OutputPath(const CommandLine &line, const std::string &project) {
     std::filesystem::path output = FilePath(Absolute(project));
     if (!line.directory.empty())
         output = FilePath(Absolute(line.directory)) / output.filename();
-    return FileName(output.replace_extension(line.writeProject ? ".toc" : ".nel"));
+    return FileName(output.replace_extension(line.writeProject ? kProjectExtension : ".nel"));
 }
 
 // The same file, however the two paths are written: through links of the folders too.
@@ -376,7 +376,8 @@ int Run(const std::vector<std::string> &arguments, const Console &console) {
     if (!ParseCommandLine(arguments, &line, &error) ||
         (!line.codePage.empty() && !ChooseCodePage(line.codePage, &codePage, &error))) {
         Say(console, error);
-        std::fprintf(console.err, "usage: %s [OPTIONS] PROJECT.toc...  (see --help)\n", kProgram);
+        std::fprintf(console.err, "usage: %s [OPTIONS] PROJECT%s...  (see --help)\n", kProgram,
+                     kProjectExtension);
         return 2;
     }
     int status = RunAction(line, console);

@@ -3,6 +3,7 @@
 #include "PrivateProject.h"
 
 #include "HostSystem.h"
+#include "filter/ProjectReader.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "support/XmlText.h"
@@ -67,7 +68,7 @@ bool PrivateProject::Create(const std::string &fileName, const std::string &text
     }
     const std::filesystem::path project = FilePath(m_sFolder) / FilePath(fileName);
     m_sProject = FileName(project);
-    m_sCompanion = FileName(std::filesystem::path(project).replace_extension(".xml"));
+    m_sCompanion = FileName(std::filesystem::path(project).replace_extension(kCompanionExtension));
     RemoveOnSignal(m_sFolder, m_sProject, m_sCompanion);
     return WriteWhole(m_sProject, text, error);
 }

@@ -82,9 +82,9 @@ private:
     std::string m_sPrevious;
 };
 
-// A cue sheet is a small text; a project larger than this is handed to the filter unchecked.
+// A cue sheet is a small text; a project larger than kDefaultMaxProject is handed to the
+// filter unchecked.
 const uintmax_t kMaxSheetSize = 1 << 20;
-const uintmax_t kMaxCheckedProjectSize = 16 << 20;
 
 // The pictures looked for beside a cue sheet when --cover names none, in this order.
 const char *const kCoverNames[] = {"cover.jpg", "folder.jpg", "front.jpg",
@@ -212,7 +212,7 @@ bool ConvertCueSheet(const ImportJob &job, std::string *text, ImportOutcome *out
 bool CheckProjectText(const ImportJob &job, std::string *text, bool *changed,
                       ImportOutcome *outcome) {
     std::string reason;
-    if (!ReadSmallFile(job.project, kMaxCheckedProjectSize, text, &reason)) {
+    if (!ReadSmallFile(job.project, kDefaultMaxProject, text, &reason)) {
         outcome->notes.push_back("the encoding was not checked: the project " + reason);
         return false;
     }
@@ -315,7 +315,7 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
         job.templatePath.empty() ? std::string() : CompanionText(job.templatePath);
     if (job.writeProject) {
         std::filesystem::path companion = FilePath(job.output);
-        companion.replace_extension(".xml");
+        companion.replace_extension(kCompanionExtension);
         outcome.done = WriteNewFile(job.output, text, &outcome.reason) &&
                        (companionText.empty() ||
                         WriteNewFile(FileName(companion), companionText, &outcome.reason));
@@ -327,14 +327,13 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
     // still takes from the project's folder.
     PrivateProject copy;
     if (useCopy) {
-        const std::string name = FileName(project.stem()) + ".toc";
+        const std::string name = FileName(project.stem()) + kProjectExtension;
         if (!copy.Create(name, text, &outcome.reason))
             return outcome;
         std::string companion = companionText;
         const CompanionFile own = cue ? CompanionFile() : ReadCompanionFile(job.project);
         if (companion.empty() && own.state != CompanionFile::kAbsent &&
-            !ReadSmallFile(ShownPath(own.path), kMaxCheckedProjectSize, &companion,
-                           &outcome.reason)) {
+            !ReadSmallFile(ShownPath(own.path), kDefaultMaxProject, &companion, &outcome.reason)) {
             outcome.reason = ShownPath(own.path) + " " + outcome.reason;
             return outcome;
         }
@@ -356,7 +355,8 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
     }
     LONG score = 0;
     if (FAILED(call.Filter()->HowCompatible(call.Name(), &score)) || score <= 0) {
-        outcome.reason = "not a Sleevio project: the filter reads only .toc files";
+        outcome.reason = std::string("not a Sleevio project: the filter reads only ") +
+                         kProjectExtension + " files";
         return outcome;
     }
     DirectoryChange change(FileName(project.parent_path()));

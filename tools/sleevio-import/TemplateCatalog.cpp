@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 namespace host {
 
@@ -42,13 +43,30 @@ public:
     std::vector<std::string> m_aNames;
 };
 
-bool Holds(const std::vector<std::string> &placeholders, const std::string &name) {
-    return std::find(placeholders.begin(), placeholders.end(), name) != placeholders.end();
+// A key or mark of the filter's placeholders as the collector names it, in UTF-8.
+std::string NameOf(const char16_t *key) {
+    std::string name;
+    platform::WideToCodePage(platform::kCodePageUtf8, key, std::char_traits<char16_t>::length(key),
+                             &name);
+    return name;
 }
 
-bool HoldsPrefix(const std::vector<std::string> &placeholders, const std::string &prefix) {
+bool Holds(const std::vector<std::string> &placeholders, const char16_t *key) {
+    return std::find(placeholders.begin(), placeholders.end(), NameOf(key)) != placeholders.end();
+}
+
+bool HoldsPrefix(const std::vector<std::string> &placeholders, const char16_t *mark) {
+    const std::string prefix = NameOf(mark);
     for (const std::string &name : placeholders) {
         if (name.compare(0, prefix.size(), prefix) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool HoldsCaption(const std::vector<std::string> &placeholders, Disc disc) {
+    for (const Caption &caption : kCaptions) {
+        if (caption.disc == disc && Holds(placeholders, caption.key))
             return true;
     }
     return false;
@@ -160,24 +178,23 @@ std::vector<TemplateEntry> ListTemplates(const std::string &modulePath) {
 
 std::string DescribePlaceholders(const std::vector<std::string> &placeholders) {
     std::vector<std::string> parts;
-    const bool cd = HoldsPrefix(placeholders, "#TXT_CD");
-    const bool dvd = HoldsPrefix(placeholders, "#TXT_DVD");
+    const bool cd = HoldsCaption(placeholders, Disc::kCd);
+    const bool dvd = HoldsCaption(placeholders, Disc::kDvd);
     std::string design = cd && dvd ? "a CD and DVD design"
                          : cd      ? "a CD design"
                          : dvd     ? "a DVD design"
                                    : "a design";
-    if (Holds(placeholders, "#TXT_TITLE"))
+    if (Holds(placeholders, kTitleKey))
         parts.push_back("the title");
-    if (HoldsPrefix(placeholders, "#JPG_"))
+    if (HoldsPrefix(placeholders, kPictureMark))
         parts.push_back("the cover picture");
     std::vector<std::string> columns;
-    const struct {
-        const char *key;
-        const char *column;
-    } kColumns[] = {{"#1", "number"}, {"#2", "title"}, {"#3", "time"}};
-    for (const auto &column : kColumns) {
-        if (Holds(placeholders, column.key))
-            columns.push_back(column.column);
+    // The columns' names, in the order of kTrackKeys.
+    const char *const kColumns[] = {"number", "title", "time"};
+    static_assert(std::size(kColumns) == std::size(kTrackKeys), "a name for each track column");
+    for (size_t i = 0; i < std::size(kColumns); ++i) {
+        if (Holds(placeholders, kTrackKeys[i]))
+            columns.push_back(kColumns[i]);
     }
     if (!columns.empty()) {
         std::string list;

@@ -144,8 +144,7 @@ std::string DescribeTemplateCheck(const TemplateCheck &check, const std::string 
         return "the template " + path + " cannot be read" +
                (check.reason.empty() ? std::string() : ": " + check.reason);
     case TemplateCheck::kNotNative:
-        return "the template " + path +
-               " is not a native document (it does not begin with the NELT signature)";
+        return "the template " + path + " is " + CNeltFile::kNotNativeText;
     case TemplateCheck::kNoEndRecord:
         return "the template " + path + " ends without an end-of-file record (after record " +
                number + "): it is truncated";

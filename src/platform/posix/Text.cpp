@@ -268,11 +268,11 @@ BOOL IsDbcsEnabled() {
 // Lead bytes are the code pages' published ranges; the conversions themselves are iconv's.
 BOOL IsLeadByte(uint8 byte) {
     switch (AnsiCodePage()) {
-    case 932:
+    case kCodePageJapanese:
         return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-    case 936:
-    case 949:
-    case 950:
+    case kCodePageSimplifiedChinese:
+    case kCodePageKorean:
+    case kCodePageTraditionalChinese:
         return byte >= 0x81 && byte <= 0xFE;
     default:
         return FALSE;

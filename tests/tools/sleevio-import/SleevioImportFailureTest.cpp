@@ -89,8 +89,8 @@ const FailureCase kFailures[] = {
          WriteFile(dir / "album.xml", Companion(dir / "Plain.nel"));
          return ModulePath();
      },
-     "sleevio-import: {dir}/album.toc: the template {dir}/Plain.nel is not a native document "
-     "(it does not begin with the NELT signature)\n"},
+     "sleevio-import: {dir}/album.toc: the template {dir}/Plain.nel is not a native document: "
+     "it does not begin with the signature\n"},
     {"a template cut inside a record",
      [](const Scratch &dir) {
          WriteFile(dir / "album.toc", kProject);
