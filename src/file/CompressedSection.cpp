@@ -61,6 +61,13 @@ uint32 ReadAhead(std::iostream *stream, uint8 *buffer, uint32 count) {
     return got;
 }
 
+// The failure a read reports: the budget's own, so that the owner can tell a limit it set from
+// bad data; any other failure reads as kReadFailed.
+SectionStatus ReadFailure(const CompressedSectionReader *reader) {
+    return reader->m_eStatus == SectionStatus::kLimitReached ? SectionStatus::kLimitReached
+                                                             : SectionStatus::kReadFailed;
+}
+
 } // namespace
 
 CompressedSectionReader::CompressedSectionReader() {
@@ -165,6 +172,11 @@ void CompressedSectionDecoder::FillInput(CompressedSectionReader *reader) {
 
 uint32 CompressedSectionDecoder::Inflate(CompressedSectionReader *reader, uint8 *out,
                                          uint32 count) {
+    // One byte past the budget is asked for, so that data ending exactly at the limit still
+    // ends, and only a byte beyond it spends the budget.
+    InflateBudget *budget = reader->m_pBudget;
+    if (budget != nullptr && budget->room < count)
+        count = static_cast<uint32>(budget->room) + 1;
     z_stream &z = reader->m_zStream;
     z.next_out = out;
     z.avail_out = count;
@@ -183,7 +195,16 @@ uint32 CompressedSectionDecoder::Inflate(CompressedSectionReader *reader, uint8 
             break;
         }
     }
-    return count - z.avail_out;
+    uint32 produced = count - z.avail_out;
+    if (budget != nullptr) {
+        if (produced > budget->room) {
+            budget->spent = TRUE;
+            reader->m_eDecoderStatus = SectionStatus::kLimitReached;
+            produced = static_cast<uint32>(budget->room);
+        }
+        budget->room -= produced;
+    }
+    return produced;
 }
 
 uint32 CompressedSectionDecoder::Deliver(CompressedSectionReader *reader, uint8 *out,
@@ -247,7 +268,7 @@ int32 CompressedSectionDecoder::ReadSection(CompressedSectionReader *reader, voi
         SettleCrc(reader);
     // A failing decoder that delivers nothing must not look like the end of the section.
     if (delivered == 0 && IsFailure(reader->m_eStatus))
-        return FailedCount(SectionStatus::kReadFailed);
+        return FailedCount(ReadFailure(reader));
     return static_cast<int32>(delivered);
 }
 
@@ -272,7 +293,7 @@ int32 CompressedSectionDecoder::PeekSection(CompressedSectionReader *reader, cha
         *out = reader->m_cHeldByte;
         return 1;
     }
-    return IsFailure(reader->m_eStatus) ? FailedCount(SectionStatus::kReadFailed) : 0;
+    return IsFailure(reader->m_eStatus) ? FailedCount(ReadFailure(reader)) : 0;
 }
 
 SectionStatus

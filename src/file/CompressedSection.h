@@ -19,6 +19,14 @@ constexpr uint32 kSectionInputSize = 32768;
 // decoded straight into the reader's buffer.
 constexpr uint32 kSectionOutputSize = 32768;
 
+// What the compressed sections of one file may still inflate, all sections together: a limit
+// the file's owner sets on data that unpacks into far more than it takes on disk.
+struct InflateBudget {
+    uint64 room = 0;
+    // A section wanted more than the room left: its reads stop with kLimitReached.
+    BOOL spent = FALSE;
+};
+
 struct CompressedSectionReader {
     CompressedSectionReader();
     ~CompressedSectionReader();
@@ -51,6 +59,8 @@ struct CompressedSectionReader {
     // that ends short, the section's end).
     uint32 m_nCrcFrom = 0;
     SectionStatus m_eDecoderStatus = SectionStatus::kRunning;
+    // The file's budget, shared by its sections; null for no limit. Not owned.
+    InflateBudget *m_pBudget = nullptr;
 };
 
 class CompressedSectionDecoder {
@@ -71,7 +81,7 @@ public:
 
     // Decompressed bytes delivered (0 at the end of the DEFLATE data), or the FailedCount of
     // kReadFailed after a data error or when the failing decoder delivers nothing, of
-    // kStreamError for bad arguments.
+    // kLimitReached when the budget stopped it, of kStreamError for bad arguments.
     int32 ReadSection(CompressedSectionReader *reader, void *buffer, uint32 count);
     // 1 with the next byte in out, held for the next read; 0 at the end; failures as above.
     int32 PeekSection(CompressedSectionReader *reader, char *out);
@@ -95,8 +105,8 @@ private:
     // kNotCompressed when they are the plain-section text, else kRunning.
     SectionStatus CheckPlainText(CompressedSectionReader *reader);
     void FillInput(CompressedSectionReader *reader);
-    // Inflates into out until count bytes are produced, the data ends or fails; the count
-    // produced. The result of inflate is the decoder's status.
+    // Inflates into out until count bytes are produced, the data ends or fails, or the budget
+    // is spent; the count produced. The result of inflate is the decoder's status.
     uint32 Inflate(CompressedSectionReader *reader, uint8 *out, uint32 count);
     // Delivers up to count decoded bytes: those decoded ahead first, then new ones. Only when
     // more is wanted than the decoder gave does the reader's status become the decoder's: a

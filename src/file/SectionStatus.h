@@ -14,6 +14,7 @@ enum class SectionStatus : int32 {
     kMemoryError = -4,   // inflate ran out of memory (Z_MEM_ERROR)
     kBufferError = -5,   // inflate made no progress with input still to come (Z_BUF_ERROR)
     kNotCompressed = -7, // the section starts with the plain-section text
+    kLimitReached = -8,  // the file's sections have inflated all the bytes their owner allows
 };
 
 // Every failure is negative; running and ended are not.

@@ -482,6 +482,7 @@ BOOL VkStreamFile::BeginCompressedSection() {
         m_bCompressing = FALSE;
         return TRUE;
     }
+    m_pSectionReader->m_pBudget = m_pInflateBudget.get();
     if (m_pSectionReader->m_eStatus != SectionStatus::kRunning)
         m_eCompressionStatus = m_pSectionReader->m_eStatus;
     if (m_eCompressionStatus != SectionStatus::kRunning)
@@ -502,6 +503,21 @@ BOOL VkStreamFile::EndCompressedSection() {
     }
     m_pSectionDecoder.reset();
     return result;
+}
+
+BOOL VkStreamFile::SetInflateLimit(uint64 bytes) {
+    if (!m_pInflateBudget)
+        m_pInflateBudget.reset(new (std::nothrow) InflateBudget);
+    if (!m_pInflateBudget)
+        return FALSE;
+    m_pInflateBudget->room = bytes;
+    if (m_pSectionReader)
+        m_pSectionReader->m_pBudget = m_pInflateBudget.get();
+    return TRUE;
+}
+
+BOOL VkStreamFile::InflateLimitReached() const {
+    return m_pInflateBudget && m_pInflateBudget->spent;
 }
 
 uint32 VkStreamFile::ConsumedCount() {

@@ -10,6 +10,7 @@
 
 class CompressedSectionDecoder;
 struct CompressedSectionReader;
+struct InflateBudget;
 
 class VkStreamFile : public VkLexFile {
 public:
@@ -63,6 +64,13 @@ public:
     // them then ends exactly as reads of their parts one after the other would.
     BOOL HasBuffered(uint32 count);
 
+    // Lets the compressed sections read from now on inflate at most bytes in all; past that
+    // their reads fail with kLimitReached. Without it sections inflate whatever their data
+    // holds. False when the limit cannot be held.
+    BOOL SetInflateLimit(uint64 bytes);
+    // A section wanted more than the limit allowed.
+    BOOL InflateLimitReached() const;
+
 protected:
     // Raises 28880 when the stream's fail or bad bit is set.
     void CheckStream();
@@ -82,5 +90,7 @@ protected:
     std::unique_ptr<std::iostream> m_pStream;
     std::unique_ptr<CompressedSectionDecoder> m_pSectionDecoder;
     std::unique_ptr<CompressedSectionReader> m_pSectionReader;
+    // Set by SetInflateLimit, shared by the sections read after it.
+    std::unique_ptr<InflateBudget> m_pInflateBudget;
     int32 m_nOpenMode;
 };

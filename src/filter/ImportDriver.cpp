@@ -3,6 +3,7 @@
 // records through the record rewriter, and the end-of-file record.
 #include "filter/AnsiText.h"
 #include "filter/Filter.h"
+#include "filter/HostLimits.h"
 #include "filter/ProjectReader.h"
 #include "record/Importer.h"
 #include "record/NeltFileRecord.h"
@@ -35,7 +36,7 @@ HRESULT CFilter::ImportProject(BSTR bsImportName, IStream *pNelStream) {
         // The template's own header is its record 1: its first content record is number 2,
         // the number of the output record after the header written above.
         m_nNextRecord = 2;
-        std::unique_ptr<CNelImport> importer(CreateImporter());
+        std::unique_ptr<CNelImport> importer(CreateImporter(HostReadLimits()));
         // A path the platform cannot take is refused whole: cut, it would name another file.
         std::string path;
         written = importer && BstrToAnsiPath(m_bsTemplatePath.Get(), kMaxComposedPath, &path) &&

@@ -10,6 +10,7 @@
 #include "support/PathName.h"
 #include "support/StringBase.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <string>
@@ -65,8 +66,9 @@ BOOL CImporter::OpenStream(IStream *stream) {
         return FALSE;
     // The stream file releases one reference when it is closed; this is that reference.
     stream->AddRef();
-    m_nTotalSize = int32(m_pStreamSource->DataSize());
-    return OpenRecordFile(m_pStreamSource.get());
+    const uint32 size = m_pStreamSource->DataSize();
+    m_nTotalSize = int32(size);
+    return OpenRecordFile(m_pStreamSource.get(), size);
 }
 
 BOOL CImporter::OpenFile(const char *path) {
@@ -77,14 +79,24 @@ BOOL CImporter::OpenFile(const char *path) {
         return FALSE;
     if (!m_pDiskSource->OpenPath(PathName(String_256(path)), kOpenReadBinary, kShareReadWrite))
         return FALSE;
-    m_nTotalSize = int32(m_pDiskSource->DataSize());
-    return OpenRecordFile(m_pDiskSource.get());
+    const uint32 size = m_pDiskSource->DataSize();
+    m_nTotalSize = int32(size);
+    return OpenRecordFile(m_pDiskSource.get(), size);
 }
 
-BOOL CImporter::OpenRecordFile(VkFile *source) {
+BOOL CImporter::OpenRecordFile(VkStreamFile *source, uint32 size) {
+    if (m_limits.ratio != 0) {
+        const uint64 measure = std::max<uint64>(size, kSmallestRatioMeasure);
+        const uint64 most = std::numeric_limits<uint64>::max();
+        const uint64 room = m_limits.ratio > most / measure ? most : m_limits.ratio * measure;
+        if (!source->SetInflateLimit(room))
+            return FALSE;
+    }
     m_pRecordFile.reset(new (std::nothrow) CNeltFile);
     if (!m_pRecordFile || !m_pRecordFile->PrepareHandlers())
         return FALSE;
+    m_pRecordFile->SetRecordLimit(m_limits.record);
+    m_pRecordFile->SetObserver(m_pObserver);
     return m_pRecordFile->OpenForReading(source);
 }
 
@@ -101,6 +113,12 @@ BOOL CImporter::ReadAllRecords() {
     BOOL result = TRUE;
     while (!m_pRecordFile->IsEndOfFile() && result)
         result = m_pRecordFile->ReadNextRecord();
+    VkStreamFile *source =
+        m_pDiskSource ? static_cast<VkStreamFile *>(m_pDiskSource.get()) : m_pStreamSource.get();
+    m_eLimitStop = result                                               ? ReadLimitStop::kNone
+                   : m_pRecordFile->RecordLimitReached()                ? ReadLimitStop::kRecord
+                   : source != nullptr && source->InflateLimitReached() ? ReadLimitStop::kInflate
+                                                                        : ReadLimitStop::kNone;
     if (m_pDiskSource) {
         // The reader must not keep a pointer to the file deleted here.
         m_pRecordFile->DetachFile();
@@ -125,4 +143,11 @@ int32 CImporter::GetPercentRead() {
 
 CNelImport *CreateImporter() {
     return new (std::nothrow) CImporter;
+}
+
+CNelImport *CreateImporter(const RecordReadLimits &limits) {
+    CImporter *importer = new (std::nothrow) CImporter;
+    if (importer != nullptr)
+        importer->SetReadLimits(limits);
+    return importer;
 }

@@ -5,12 +5,15 @@
 
 #include "platform/com.h"
 #include "platform/types.h"
+#include "record/ReadLimits.h"
 #include "record/RecordCallback.h"
 
 #include <memory>
 
 class CNeltFile;
+class CNeltFileObserver;
 class VkDiskFile;
+class VkStreamFile;
 class VkOleStream;
 class VkFile;
 
@@ -44,19 +47,35 @@ public:
     // it answers from the last position seen, never touching the source.
     virtual int32 GetPercentRead();
 
+    // Limits for the reading, set before the source is opened; without them the document is
+    // read as it says.
+    void SetReadLimits(const RecordReadLimits &limits) { m_limits = limits; }
+    // The limit the last ReadAllRecords stopped at.
+    ReadLimitStop LimitStop() const { return m_eLimitStop; }
+    // Sees the records the reader's own handlers consume; set before the source is opened.
+    void SetObserver(CNeltFileObserver *observer) { m_pObserver = observer; }
+    // The record reader once a source is open: where reading stopped. Null before.
+    const CNeltFile *RecordFile() const { return m_pRecordFile.get(); }
+
 private:
     static constexpr uint32 kBufferSize = 1024;
 
     BOOL IsOpened() const;
-    // Opens the record file on the disk source or stream source just attached.
-    BOOL OpenRecordFile(VkFile *source);
+    // Opens the record file on the disk source or stream source just attached, of size bytes,
+    // with the read limits.
+    BOOL OpenRecordFile(VkStreamFile *source, uint32 size);
 
     std::unique_ptr<CNeltFile> m_pRecordFile;
     std::unique_ptr<VkDiskFile> m_pDiskSource;
     std::unique_ptr<VkOleStream> m_pStreamSource;
     int32 m_nTotalSize;
     int32 m_nLastPosition;
+    RecordReadLimits m_limits;
+    ReadLimitStop m_eLimitStop = ReadLimitStop::kNone;
+    CNeltFileObserver *m_pObserver = nullptr; // not owned
 };
 
-// A new importer with nothing attached, or null when memory runs out.
+// A new importer with nothing attached (and the read limits given), or null when memory runs
+// out.
 CNelImport *CreateImporter();
+CNelImport *CreateImporter(const RecordReadLimits &limits);

@@ -126,18 +126,16 @@ void CNeltFile::SetRecordCallback(void *context, RecordCallback callback) {
 }
 
 BOOL CNeltFile::ReadNextRecord() {
+    m_eLastFailure = RecordReadFailure::kNone;
     if (m_pFile == nullptr) {
         ReportInternalErrorAt(kReaderErrorSource, kNextRecordWithoutFile);
         return FALSE;
     }
     if (!ReadRecordHeader())
-        return FALSE;
-    if (m_pObserver != nullptr &&
-        !m_pObserver->HeaderRead(m_nCurrentTag, m_nCurrentSize, m_nSequenceCount))
-        return FALSE;
+        return Failed(RecordReadFailure::kHeader);
     CNeltFileRecordHandler *handler = FindHandler(m_nCurrentTag);
     if (handler == nullptr)
-        return SkipBody(m_nCurrentSize);
+        return SkipBody(m_nCurrentSize) || Failed(RecordReadFailure::kBody);
     const BOOL observed = m_pObserver != nullptr && handler != m_pDefaultHandler;
 
     if (handler->IsStreamed(m_nCurrentTag)) {
@@ -147,24 +145,30 @@ BOOL CNeltFile::ReadNextRecord() {
         const BOOL result = handler->HandleStreamedRecord(this, tag, size, number);
         if (observed)
             m_pObserver->StreamedRecordHandled(tag, size, number, result);
-        return result;
+        return result || Failed(RecordReadFailure::kHandler);
     }
 
     std::unique_ptr<MorvaneFileRecord> record(ReadRecordBody());
     if (!record)
-        return FALSE;
+        return Failed(RecordReadFailure::kBody);
     if (observed)
         m_pObserver->RecordRead(*record);
     const BOOL result = handler->HandleRecord(record.get());
     m_pSpareRecord = std::move(record);
-    return result;
+    return result || Failed(RecordReadFailure::kHandler);
+}
+
+BOOL CNeltFile::Failed(RecordReadFailure failure) {
+    m_eLastFailure = failure;
+    return FALSE;
 }
 
 MorvaneFileRecord *CNeltFile::ReadRecordBody() {
     const uint32 size = m_nCurrentSize;
     // An open-ended size cannot describe a record read from a file, and a fixed one from
     // 2^31 on can never be held: both fail before anything is allocated or read.
-    if (size == CNeltFileRecord::kOpenEnded || size >= CNeltFileRecord::kFixedSizeLimit)
+    if (size == CNeltFileRecord::kOpenEnded || size >= CNeltFileRecord::kFixedSizeLimit ||
+        !WithinRecordLimit(size))
         return nullptr;
     uint32 room = size < kFirstBodyStep ? size : kFirstBodyStep;
     std::unique_ptr<MorvaneFileRecord> record = std::move(m_pSpareRecord);
@@ -194,7 +198,14 @@ MorvaneFileRecord *CNeltFile::ReadRecordBody() {
     return record.release();
 }
 
+BOOL CNeltFile::WithinRecordLimit(uint32 size) {
+    m_bRecordLimitReached = m_nRecordLimit != 0 && size > m_nRecordLimit;
+    return !m_bRecordLimitReached;
+}
+
 BOOL CNeltFile::SkipBody(uint32 size) {
+    if (!WithinRecordLimit(size))
+        return FALSE;
     uint8 scratch = 0;
     for (uint32 i = 0; i < size; ++i) {
         if (!ReadByte(&scratch))

@@ -36,11 +36,14 @@ public:
     // A streamed record after its handler has read what it needs; result is the handler's.
     virtual void StreamedRecordHandled(uint32 tag, uint32 size, int32 sequenceNumber,
                                        BOOL result) = 0;
-    // A record header read, before anything is done with its body: false makes the read of
-    // the record fail, so a reader can refuse a size before the body is read.
-    virtual BOOL HeaderRead(uint32 /*tag*/, uint32 /*size*/, int32 /*sequenceNumber*/) {
-        return TRUE;
-    }
+};
+
+// Where the last failed ReadNextRecord stopped.
+enum class RecordReadFailure {
+    kNone,    // the last read succeeded
+    kHeader,  // the record header could not be read whole: the data ended before or inside it
+    kBody,    // the body could not be read: the data ended inside it, or it cannot be held
+    kHandler, // the record's handler rejected it (or, reading the body itself, failed)
 };
 
 class CNeltFile final : public CNeltFileServices {
@@ -78,7 +81,7 @@ public:
     // Hands both to the own default handler, when it exists.
     void SetRecordCallback(void *context, RecordCallback callback);
     // Reads one record and has it handled; false when the data ends inside the record, the
-    // record cannot be held or its handler rejects it.
+    // record cannot be held or its handler rejects it (LastFailure tells which).
     BOOL ReadNextRecord();
     BOOL IsEndOfFile() const { return m_bEndOfFile; }
     // The record's sequence number when it was written, 0 when not.
@@ -124,12 +127,23 @@ public:
     // The 4-byte body of the last compression start record.
     uint32 CompressionStartWord() const { return m_nCompressionStartWord; }
     void SetObserver(CNeltFileObserver *observer) { m_pObserver = observer; }
+    // Refuses to read a record body of more than bytes (0: no limit): the read of such a
+    // record fails before anything of it is allocated or read. Records whose handlers read
+    // their bodies themselves take what they take, whatever their size fields say.
+    void SetRecordLimit(uint64 bytes) { m_nRecordLimit = bytes; }
+    // The last failed read stopped at the record limit.
+    BOOL RecordLimitReached() const { return m_bRecordLimitReached; }
+    RecordReadFailure LastFailure() const { return m_eLastFailure; }
 
 private:
     // The current record's body in a record buffer (the spare one renewed, else a new one), or
     // null when it cannot be read.
     MorvaneFileRecord *ReadRecordBody();
     BOOL SkipBody(uint32 size);
+    // Notes where the read failed; always false.
+    BOOL Failed(RecordReadFailure failure);
+    // False, noting the stop, when a body of size bytes is past the record limit.
+    BOOL WithinRecordLimit(uint32 size);
     void AttachFile(VkFile *file);
 
     VkFile *m_pFile; // not owned
@@ -152,6 +166,9 @@ private:
     std::unordered_set<uint32> m_essentialTagsListed;
     uint32 m_nCompressionStartWord;
     CNeltFileObserver *m_pObserver; // not owned
+    uint64 m_nRecordLimit = 0;
+    BOOL m_bRecordLimitReached = FALSE;
+    RecordReadFailure m_eLastFailure = RecordReadFailure::kNone;
     // The record of the last ReadNextRecord, renewed for the next one: handlers keep no record
     // past their return, and reading needs no allocation per record.
     std::unique_ptr<MorvaneFileRecord> m_pSpareRecord;

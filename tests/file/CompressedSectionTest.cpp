@@ -257,6 +257,32 @@ TEST_F(CompressedSectionTest, TheEndOfTheSectionReadsAsTheEndOfTheData) {
     EXPECT_EQ("more", ReadThrough(file, 4));
 }
 
+TEST_F(CompressedSectionTest, TheInflateLimitHoldsForAllSectionsTogetherAndStopsOnlyPastIt) {
+    const std::string first = Noise(40000);
+    const std::string second = Noise(30000);
+    const struct {
+        uint64 limit;
+        bool secondWhole; // the second section is read whole and closes well
+    } kCases[] = {{70000, true}, {69999, false}, {40000, false}};
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.limit);
+        StringStreamFile file(kHead + Section(first) + Section(second) + "tail");
+        ASSERT_TRUE(file.SetInflateLimit(c.limit));
+        ReadThrough(file, kHead.size());
+        ASSERT_TRUE(file.SetCompressed(TRUE));
+        EXPECT_EQ(first, ReadThrough(file, first.size()));
+        // Ending exactly at the limit is no fault: only a byte beyond it is.
+        EXPECT_TRUE(file.SetCompressed(FALSE));
+        ASSERT_TRUE(file.SetCompressed(TRUE));
+        const std::string read = ReadThrough(file, second.size());
+        EXPECT_EQ(read == second, c.secondWhole);
+        EXPECT_EQ(file.SetCompressed(FALSE), c.secondWhole);
+        EXPECT_EQ(file.InflateLimitReached(), !c.secondWhole);
+        EXPECT_EQ(file.CompressionStatus(),
+                  c.secondWhole ? SectionStatus::kRunning : SectionStatus::kLimitReached);
+    }
+}
+
 TEST_F(CompressedSectionTest, AReadBeyondTheSectionGetsWhatRemainsThenNothing) {
     std::stringstream stream(Section("abcd"));
     CompressedSectionDecoder decoder;

@@ -29,7 +29,7 @@ std::unique_ptr<CImporter> NewImporter() {
 }
 
 TEST(Importer, ReadsAFileHandingEveryContentRecordToTheCallback) {
-    TempDocument document(DocumentOf(kContent));
+    ScratchFile document(DocumentOf(kContent));
     std::unique_ptr<CImporter> importer = NewImporter();
     Collector collector;
     ASSERT_TRUE(importer->OpenFile(document.Path().c_str()));
@@ -62,7 +62,7 @@ struct Fresh {
 };
 
 TEST(Importer, HandsEveryRecordOverAsNewWhateverTheCallbackDidToTheOneBefore) {
-    TempDocument document(DocumentOf(std::string(kHeader) +
+    ScratchFile document(DocumentOf(std::string(kHeader) +
                                      "4000 chars \"longer body\"\n4001\n4002 chars \"ab\"\n"
                                      "4003 chars \"cdefghij\"\neof\n"));
     std::unique_ptr<CImporter> importer = NewImporter();
@@ -79,7 +79,7 @@ TEST(Importer, HandsEveryRecordOverAsNewWhateverTheCallbackDidToTheOneBefore) {
 }
 
 TEST(Importer, ReadsCompressedSectionsOfAFile) {
-    TempDocument document(DocumentOf(std::string(kHeader) +
+    ScratchFile document(DocumentOf(std::string(kHeader) +
                                      "compress u32 0 {\n4000 hex 01\nendcompress\n}\n4001\neof\n"));
     std::unique_ptr<CImporter> importer = NewImporter();
     Collector collector;
@@ -168,8 +168,8 @@ TEST(Importer, FailsToOpenWhatIsNotANativeDocument) {
 }
 
 TEST(Importer, OpensOnceEvenAfterAFailedOpen) {
-    TempDocument document(DocumentOf(kContent));
-    TempDocument other(DocumentOf(std::string(kHeader) + "5000\neof\n"));
+    ScratchFile document(DocumentOf(kContent));
+    ScratchFile other(DocumentOf(std::string(kHeader) + "5000\neof\n"));
     std::unique_ptr<CImporter> importer = NewImporter();
     ASSERT_TRUE(importer->OpenFile(document.Path().c_str()));
     EXPECT_FALSE(importer->OpenFile(other.Path().c_str()));
@@ -184,7 +184,7 @@ TEST(Importer, OpensOnceEvenAfterAFailedOpen) {
 }
 
 TEST(Importer, WithoutACallbackReadsTheWholeDocument) {
-    TempDocument document(DocumentOf(kContent));
+    ScratchFile document(DocumentOf(kContent));
     std::unique_ptr<CImporter> importer = NewImporter();
     EXPECT_FALSE(importer->SetRecordCallback(nullptr, &Collector::Callback));
     EXPECT_FALSE(importer->ReadAllRecords());
@@ -205,7 +205,7 @@ TEST(Importer, StopsWhereTheCallbackRefusesARecordAndWhereTheDataEnds) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TempDocument document(DocumentOf(c.text));
+        ScratchFile document(DocumentOf(c.text));
         std::unique_ptr<CImporter> importer = NewImporter();
         Collector collector;
         collector.refuseAt = c.refuseAt;
@@ -231,7 +231,7 @@ struct ProgressProbe {
 
 TEST(Importer, ReportsProgressAsTheShareOfTheSourceReadSoFar) {
     // 8 signature bytes, then records of 8 + 12, 8 + 4 and 8 bytes: 48 bytes in all.
-    TempDocument document(DocumentOf("4000 hex 00000000 00000000 00000000\n4001 u32 0\neof\n"));
+    ScratchFile document(DocumentOf("4000 hex 00000000 00000000 00000000\n4001 u32 0\neof\n"));
     std::unique_ptr<CImporter> importer = NewImporter();
     EXPECT_EQ(importer->GetPercentRead(), 0);
     ASSERT_TRUE(importer->OpenFile(document.Path().c_str()));
@@ -253,3 +253,60 @@ TEST(Importer, ReportsNoProgressForAnEmptySource) {
 }
 
 } // namespace
+
+namespace {
+
+// A compressed section of 64 records of 4104 bytes each: 262,656 bytes from a few hundred.
+std::string InflatingSection() {
+    std::string text = std::string(kHeader) + "compress u32 0 {\n";
+    for (int i = 0; i < 64; ++i)
+        text += "4000 hex " + std::string(8192, '0') + "\n";
+    return text + "endcompress\n}\neof\n";
+}
+
+struct LimitCase {
+    const char *name;
+    std::string nelText;
+    RecordReadLimits limits;
+    ReadLimitStop stop;
+    int32 stoppedAt; // the record reading stopped at, for a stop
+};
+
+RecordReadLimits Limits(uint64 record, uint64 ratio) {
+    RecordReadLimits limits;
+    limits.record = record;
+    limits.ratio = ratio;
+    return limits;
+}
+
+} // namespace
+
+TEST(Importer, StopsAtItsReadLimitsOnlyForTheBytesItTakes) {
+    const std::string body = "4000 hex " + std::string(2048, 'a') + "\n";
+    const LimitCase kCases[] = {
+        {"a body past the record limit", std::string(kHeader) + body + "eof\n", Limits(1023, 0),
+         ReadLimitStop::kRecord, 2},
+        {"a body at the record limit", std::string(kHeader) + body + "eof\n", Limits(1024, 0),
+         ReadLimitStop::kNone, 0},
+        {"section records whose size fields are not read",
+         std::string(kHeader) +
+             "compress size! 4294967295 u32 0 {\n4000\nendcompress size! 4294967295\n}\neof\n",
+         Limits(64, 1), ReadLimitStop::kNone, 0},
+        {"sections unpacking past the ratio", InflatingSection(), Limits(0, 2),
+         ReadLimitStop::kInflate, 34},
+        {"sections unpacking within the ratio", InflatingSection(), Limits(0, 5),
+         ReadLimitStop::kNone, 0},
+    };
+    for (const LimitCase &c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScratchFile document(DocumentOf(c.nelText));
+        CImporter importer;
+        importer.SetReadLimits(c.limits);
+        ASSERT_TRUE(importer.OpenFile(document.Path().c_str()));
+        EXPECT_EQ(importer.ReadAllRecords(), c.stop == ReadLimitStop::kNone);
+        EXPECT_EQ(importer.LimitStop(), c.stop);
+        if (c.stop != ReadLimitStop::kNone) {
+            EXPECT_EQ(importer.RecordFile()->SequenceCount(), c.stoppedAt);
+        }
+    }
+}

@@ -89,7 +89,7 @@ ProjectFacts InspectProject(const std::string &projectPath, const std::string &m
     return facts;
 }
 
-std::string ExplainFailure(const ProjectFacts &facts) {
+std::string ExplainFailure(const ProjectFacts &facts, const ImportLimits &limits) {
     if (facts.templatePath.empty())
         return CodePageReason("the path of the filter module " + facts.modulePath +
                               ", beside which its default template lies,");
@@ -101,16 +101,16 @@ std::string ExplainFailure(const ProjectFacts &facts) {
                    shownTemplate;
         return "the default template " + shownTemplate + " was not found";
     }
-    const TemplateCheck check = CheckTemplate(facts.templatePath);
+    const TemplateCheck check = CheckTemplate(facts.templatePath, nullptr, &limits);
     if (check.result == TemplateCheck::kUnopenable || check.result == TemplateCheck::kNotNative)
-        return DescribeTemplateCheck(check, shownTemplate);
+        return DescribeTemplateCheck(check, shownTemplate, limits);
     std::string reason;
     if (!facts.cover.empty() && !tools::CheckInputFile(ShownPath(facts.cover), &reason))
         return platform::FileExists(facts.cover.c_str())
                    ? "the cover picture " + ShownPath(facts.cover) + " cannot be read: " + reason
                    : "the cover picture " + ShownPath(facts.cover) + " was not found";
     if (check.result != TemplateCheck::kReadable)
-        return DescribeTemplateCheck(check, shownTemplate);
+        return DescribeTemplateCheck(check, shownTemplate, limits);
     return "the filter could not import it (the import answered E_FAIL)";
 }
 

@@ -3,6 +3,7 @@
 // project, and afterwards the reason the import failed, in words that name the file.
 #pragma once
 
+#include "CommandLine.h"
 #include "CompanionFile.h"
 
 #include <string>
@@ -33,9 +34,10 @@ struct ProjectFacts {
 // project and the module as the system names them.
 ProjectFacts InspectProject(const std::string &projectPath, const std::string &modulePath);
 
-// The reason the import failed. Relative picture paths are looked up from the current
-// directory, as the filter opens them.
-std::string ExplainFailure(const ProjectFacts &facts);
+// The reason the import failed, found by reading its inputs again as the module read them,
+// with the import's limits. Relative picture paths are looked up from the current directory,
+// as the filter opens them.
+std::string ExplainFailure(const ProjectFacts &facts, const ImportLimits &limits);
 
 // "<what> cannot be written in the ANSI code page N", and what would make it work.
 std::string CodePageReason(const std::string &what);

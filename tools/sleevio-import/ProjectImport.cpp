@@ -22,6 +22,7 @@
 #include "ProjectName.h"
 #include "TemplateCheck.h"
 #include "WatchedStream.h"
+#include "filter/HostLimits.h"
 #include "filter/ProjectReader.h"
 #include "platform/bstr.h"
 #include "platform/files.h"
@@ -369,15 +370,6 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
         !CheckCoverPicture(ShownPath(facts.cover), ShownPath(facts.cover), job.anyCover,
                            &outcome.reason))
         return outcome;
-    if (!facts.templatePath.empty()) {
-        const TemplateCheck source = CheckTemplate(facts.templatePath, nullptr, &job.limits);
-        if (source.result == TemplateCheck::kRecordLimit ||
-            source.result == TemplateCheck::kRatioLimit) {
-            outcome.reason =
-                DescribeTemplateCheck(source, ShownPath(facts.templatePath), job.limits);
-            return outcome;
-        }
-    }
 
     // Every file the import reads, by the system's names: none of them may be the output.
     std::vector<std::string> inputs = {job.project};
@@ -402,7 +394,17 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
         outcome.reason = "out of memory";
         return outcome;
     }
+    // The module enforces the template's limits in its own reading of it; the settings are put
+    // back afterwards for whatever else the process hosts.
+    const RecordReadLimits hostLimits = HostReadLimits();
+    if (!SetHostReadLimits(ReadLimitsOf(job.limits))) {
+        stream->Release();
+        outcome.reason =
+            "the limits cannot be handed to the filter module: " + tools::SystemReason(errno);
+        return outcome;
+    }
     const HRESULT result = call.Filter()->DoImport(call.Name(), stream, nullptr);
+    SetHostReadLimits(hostLimits);
     // A refused write is the reason also when the filter failed because of it.
     const bool whole = WrittenWhole(stream);
     stream->Release();
@@ -415,7 +417,7 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
         return outcome;
     }
     if (FAILED(result)) {
-        outcome.reason = ExplainFailure(facts);
+        outcome.reason = ExplainFailure(facts, job.limits);
         return outcome;
     }
     outcome.done = output.Commit(&outcome.reason);

@@ -115,8 +115,8 @@ std::vector<TemplateFolder> TemplateFolders(const std::string &modulePath) {
     return folders;
 }
 
-bool ResolveTemplate(const std::string &name, const std::string &modulePath, std::string *path,
-                     std::string *error) {
+bool ResolveTemplate(const std::string &name, const std::string &modulePath, bool read,
+                     std::string *path, std::string *error) {
     std::filesystem::path found;
     if (name.find_first_of("/\\") != std::string::npos || IsFile(FilePath(name))) {
         std::error_code failure;
@@ -137,7 +137,8 @@ bool ResolveTemplate(const std::string &name, const std::string &modulePath, std
             return false;
         }
     }
-    const TemplateCheck check = CheckNamedTemplate(FileName(found), nullptr);
+    const TemplateCheck check =
+        read ? CheckNamedTemplate(FileName(found), nullptr) : TemplateCheck();
     if (check.result != TemplateCheck::kReadable) {
         *error = DescribeTemplateCheck(check, FileName(found));
         return false;

@@ -20,9 +20,10 @@ std::vector<TemplateFolder> TemplateFolders(const std::string &modulePath);
 
 // The template --template names: a path when it holds a separator or names an existing file,
 // else NAME or NAME.nel in the folders, in their order. False with the reason (which says what
-// would work) when there is none or it is not a native document.
-bool ResolveTemplate(const std::string &name, const std::string &modulePath, std::string *path,
-                     std::string *error);
+// would work) when there is none. With read, also when it is not a whole native document: for
+// a run that imports nothing; an import reads the template itself and says why it failed.
+bool ResolveTemplate(const std::string &name, const std::string &modulePath, bool read,
+                     std::string *path, std::string *error);
 
 struct TemplateEntry {
     std::string name; // the file name without .nel

@@ -1,9 +1,12 @@
-// Reads a template through the record engine as an import reads it, to tell in words why it
-// cannot be imported: not a native document, or where reading stops.
+// Reads a template through the engine's importer, as an import reads it and with the same
+// limits, to tell in words why it cannot be imported: not a native document, or where and why
+// reading stops. Only after a failed import, or to list templates: an import itself reads its
+// template once, in the module.
 #pragma once
 
 #include "CommandLine.h"
 #include "platform/types.h"
+#include "record/ReadLimits.h"
 
 #include <string>
 
@@ -19,8 +22,8 @@ struct TemplateCheck {
         kNoEndRecord, // the data ends after record `record` without an end-of-file record
         kTruncated,   // the data ends inside record `record`
         kBadRecord,   // record `record` cannot be read (its handler rejects it)
-        kRecordLimit, // record `record` is larger than the record limit
-        kRatioLimit,  // by record `record` the records hold more than the ratio limit allows
+        kRecordLimit, // record `record`'s body is larger than the record limit
+        kRatioLimit,  // by record `record` the sections unpacked more than the ratio limit
     };
     Result result = kReadable;
     int32 record = 0;
@@ -37,8 +40,12 @@ public:
     virtual void Visit(CNeltFileRecord *record) = 0;
 };
 
-// The template at an ANSI path, opened as the importer opens it. With limits, a record or a
-// total of records past them stops the reading before the record's body is read.
+// The limits of an import as the engine's reading takes them (and the module, through the
+// host's settings).
+RecordReadLimits ReadLimitsOf(const ImportLimits &limits);
+
+// The template at an ANSI path, read by the importer. With limits, a record body or unpacked
+// sections past them stop the reading where they stop the module's.
 TemplateCheck CheckTemplate(const std::string &path, TemplateRecordVisitor *visitor = nullptr,
                             const ImportLimits *limits = nullptr);
 

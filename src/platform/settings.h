@@ -1,0 +1,16 @@
+// Process settings, by intent: named values a host sets for itself and the module it loads,
+// which both read. On both targets they are the process's environment variables.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The setting's value; false when it is not set (value is then empty).
+bool ReadSetting(const char *name, std::string *value);
+// Sets it for this process and the modules it has loaded; false when the system refuses.
+bool WriteSetting(const char *name, const std::string &value);
+// Removes it; false when the system refuses.
+bool RemoveSetting(const char *name);
+
+} // namespace platform
