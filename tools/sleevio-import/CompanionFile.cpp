@@ -12,16 +12,22 @@
 
 namespace host {
 
-CompanionFile ReadCompanionFile(const std::string &projectPath) {
-    CompanionFile companion;
+bool CompanionPathOf(const std::string &projectPath, std::string *companion) {
     std::u16string name;
     ProjectPaths paths;
     if (!ProjectNameText(projectPath, &name))
-        return companion;
+        return false;
     platform::BstrHolder text(SysAllocString(platform::AsOle(name.c_str())));
     if (text.Get() == nullptr || !ParseProjectName(text.Get(), &paths) || paths.companion.empty())
+        return false;
+    *companion = paths.companion;
+    return true;
+}
+
+CompanionFile ReadCompanionFile(const std::string &projectPath) {
+    CompanionFile companion;
+    if (!CompanionPathOf(projectPath, &companion.path))
         return companion;
-    companion.path = paths.companion;
     if (!platform::FileExists(companion.path.c_str()))
         return companion;
     std::string systemName;

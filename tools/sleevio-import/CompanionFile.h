@@ -23,6 +23,11 @@ struct CompanionFile {
     std::string reason;
 };
 
+// The companion file the filter reads beside the project at projectPath, by the filter's own
+// rule, as an ANSI path; false when the filter would read no project of that name (another
+// extension, or a name the code page cannot write).
+bool CompanionPathOf(const std::string &projectPath, std::string *companion);
+
 // The companion of the project the filter is handed as projectPath (as the system names it),
 // read by the filter layer's own functions: its name, its shape and the test of the template it
 // names. Relative template paths are taken from the current directory, as the import takes them.

@@ -315,11 +315,16 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
     const std::string companionText =
         job.templatePath.empty() ? std::string() : CompanionText(job.templatePath);
     if (job.writeProject) {
-        std::filesystem::path companion = FilePath(job.output);
-        companion.replace_extension(kCompanionExtension);
+        // The companion goes where the filter will look for it beside the project written.
+        std::string companion;
+        if (!companionText.empty() && !CompanionPathOf(job.output, &companion)) {
+            outcome.reason = job.output + ": the filter reads no project of that name (it takes " +
+                             kProjectExtension + " files whose path the code page can write)";
+            return outcome;
+        }
         outcome.done = WriteNewFile(job.output, text, &outcome.reason) &&
                        (companionText.empty() ||
-                        WriteNewFile(FileName(companion), companionText, &outcome.reason));
+                        WriteNewFile(ShownPath(companion), companionText, &outcome.reason));
         return outcome;
     }
 
