@@ -61,6 +61,8 @@ public:
     // message.
     static constexpr char kNotNativeText[] =
         "not a native document: it does not begin with the signature";
+    // The file name extension of native documents: templates and the documents imported.
+    static constexpr char kExtension[] = ".nel";
     // A body is read in steps that start here and double, so memory follows the data that
     // actually arrives rather than the size a record claims.
     static constexpr uint32 kFirstBodyStep = 0x10000;

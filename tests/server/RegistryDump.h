@@ -43,8 +43,8 @@ inline std::vector<std::string> DumpKey(platform::RegistryRoot root, const char 
     return lines;
 }
 
-// Every key and value of the filter's registration, below the classes root. The class and the
-// file pattern come from the filter's definitions, which the script must match.
+// Every key and value of the filter's registration, below the classes root. The class, its
+// category and the file pattern come from the filter's definitions, which the script must match.
 inline std::vector<std::string> ExpectedRegistration(const std::string &module) {
     const std::string progId = "SleevioFilter.Filter.1";
     const std::string independent = "SleevioFilter.Filter";
@@ -69,7 +69,7 @@ inline std::vector<std::string> ExpectedRegistration(const std::string &module) 
         classKey + "\\VersionIndependentProgID",
         classKey + "\\VersionIndependentProgID|@=SleevioFilter.Filter",
         classKey + "\\Implemented Categories",
-        classKey + "\\Implemented Categories\\{42F818E1-9EF6-4241-909B-91E783B9B9AB}",
+        classKey + "\\Implemented Categories\\" + platform::RegistryGuidText(CATID_ImportFilter),
         classKey + "\\InprocServer32",
         classKey + "\\InprocServer32|@=" + module,
         classKey + "\\InprocServer32|ThreadingModel=Apartment",

@@ -13,8 +13,6 @@ namespace host {
 
 namespace {
 
-const char kFilterCategory[] = "{42F818E1-9EF6-4241-909B-91E783B9B9AB}";
-
 struct ClassesRoot {
     const char *hive;
     platform::RegistryRoot root;
@@ -32,8 +30,9 @@ bool ReadFilter(const platform::RegistryKey &classes, const std::string &classId
     platform::RegistryKey key;
     platform::RegistryKey category;
     if (key.Open(classes, classId.c_str()) != ERROR_SUCCESS ||
-        category.Open(key, (std::string("Implemented Categories\\") + kFilterCategory).c_str()) !=
-            ERROR_SUCCESS)
+        category.Open(key,
+                      ("Implemented Categories\\" + platform::RegistryGuidText(CATID_ImportFilter))
+                          .c_str()) != ERROR_SUCCESS)
         return false;
     filter->classId = classId;
     platform::RegistryKey config;

@@ -10,6 +10,7 @@
 #include "filter/ProjectReader.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "record/NeltFile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,8 +20,6 @@
 namespace host {
 
 namespace {
-
-const char kTemplateExtension[] = ".nel";
 
 std::string Setting(const char *name) {
     const char *value = std::getenv(name);
@@ -127,7 +126,7 @@ bool ResolveTemplate(const std::string &name, const std::string &modulePath, boo
         }
     } else {
         for (const TemplateFolder &folder : TemplateFolders(modulePath)) {
-            for (const std::string &file : {name, name + kTemplateExtension}) {
+            for (const std::string &file : {name, name + CNeltFile::kExtension}) {
                 if (found.empty() && IsFile(FilePath(folder.path) / FilePath(file)))
                     found = FilePath(folder.path) / FilePath(file);
             }
@@ -155,7 +154,7 @@ std::vector<TemplateEntry> ListTemplates(const std::string &modulePath) {
         std::error_code failure;
         for (std::filesystem::directory_iterator it(FilePath(folder.path), failure), end;
              !failure && it != end; it.increment(failure)) {
-            if (it->path().extension() == kTemplateExtension && IsFile(it->path()))
+            if (it->path().extension() == CNeltFile::kExtension && IsFile(it->path()))
                 files.push_back(it->path());
         }
         std::sort(files.begin(), files.end());
