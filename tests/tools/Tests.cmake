@@ -1,5 +1,6 @@
-# The tools' tests: nel's library, and the text-form fixtures beside the tests.
-target_link_libraries(tools_tests PRIVATE nel_text)
+# The tools' tests: nel's command line (with the text form and the tools' shared parts), and the
+# text-form fixtures beside the tests.
+target_link_libraries(tools_tests PRIVATE nel_command)
 target_compile_definitions(tools_tests
                            PRIVATE NEL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/tools/fixtures")
 # Rendering is part of the POSIX build only.

@@ -74,7 +74,7 @@ bool ParseRenderArguments(const std::vector<std::string> &arguments, RenderArgum
         *error = "an input file is needed";
         return false;
     }
-    if (render->output.empty() || !host::RenderFormatOf(render->output, &render->options.format)) {
+    if (render->output.empty() || !tools::RenderFormatOf(render->output, &render->options.format)) {
         *error = "-o names the output, ending in .pdf, .svg or .png";
         return false;
     }
@@ -90,8 +90,8 @@ bool ParseRenderArguments(const std::vector<std::string> &arguments, RenderArgum
 }
 
 bool RenderFile(const RenderArguments &render, FILE *out, FILE *err, std::string *reason) {
-    const host::RenderOutcome outcome =
-        host::RenderToFile(render.input, render.output, render.options, out);
+    const tools::RenderOutcome outcome =
+        tools::RenderToFile(render.input, render.output, render.options, out);
     for (const std::string &warning : outcome.warnings)
         std::fprintf(err, "nel: %s: warning: %s\n", render.input.c_str(), warning.c_str());
     if (render.verbose) {

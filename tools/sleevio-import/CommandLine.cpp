@@ -146,7 +146,7 @@ std::string LongOptionError(const std::string &argument) {
 }
 
 std::string RenderOption(render::Format format) {
-    return std::string("--") + (RenderExtension(format) + 1);
+    return std::string("--") + (tools::RenderExtension(format) + 1);
 }
 
 // A rendering's file: the value after "=", or the next argument (then taken from argv) when
@@ -157,13 +157,13 @@ bool TakeRendering(render::Format format, int argc, char *const *argv, CommandLi
     render::Format named = format;
     if (optarg != nullptr) {
         rendering.output = optarg;
-        if (!RenderFormatOf(rendering.output, &named) || named != format) {
+        if (!tools::RenderFormatOf(rendering.output, &named) || named != format) {
             *error = "option " + RenderOption(format) + " names a file ending in " +
-                     RenderExtension(format);
+                     tools::RenderExtension(format);
             return false;
         }
-    } else if (optind < argc && argv[optind][0] != '-' && RenderFormatOf(argv[optind], &named) &&
-               named == format) {
+    } else if (optind < argc && argv[optind][0] != '-' &&
+               tools::RenderFormatOf(argv[optind], &named) && named == format) {
         rendering.output = argv[optind++];
     }
     for (const Rendering &other : line->renderings) {

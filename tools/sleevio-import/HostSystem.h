@@ -1,6 +1,6 @@
 // The few services of the operating system the host tool needs beyond the engine's platform
-// layer: loading the filter module, finding the program's own folder, the terminal test, the
-// working directory, the private folder an import's own copy of a project lives in, and the
+// layer and the tools' shared ones (tools/common): loading the filter module, the terminal test,
+// the working directory, the private folder an import's own copy of a project lives in, and the
 // ANSI code page of a run.
 #pragma once
 
@@ -31,9 +31,6 @@ private:
 
 // The file name the filter module has on this system ("SleevioFilter.so").
 const char *ModuleFileName();
-
-// The folder of the running program, with a trailing separator; empty when unknown.
-std::string ProgramDirectory();
 
 // A name of the system's as a path of std::filesystem, and back. libstdc++ takes narrow names
 // for UTF-8 on Windows, where the system's narrow names are ANSI.

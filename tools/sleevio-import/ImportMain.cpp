@@ -7,6 +7,7 @@
 #include "FilterRegistry.h"
 #include "HostSystem.h"
 #include "MessageText.h"
+#include "ProgramDirectory.h"
 #include "ProjectImport.h"
 #include "RenderedFile.h"
 #include "TemplateCatalog.h"
@@ -14,6 +15,7 @@
 #include "filter/ProjectReader.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "record/NeltFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,7 +58,7 @@ bool FindModule(const CommandLine &line, std::string *path, std::string *error) 
     case CommandLine::kBesideProgram:
         break;
     }
-    const std::string beside = ProgramDirectory() + ModuleFileName();
+    const std::string beside = tools::ProgramDirectory() + ModuleFileName();
     std::error_code failure;
     if (std::filesystem::exists(FilePath(beside), failure)) {
         *path = beside;
@@ -169,7 +171,8 @@ std::string OutputPath(const CommandLine &line, const std::string &project) {
     std::filesystem::path output = FilePath(Absolute(project));
     if (!line.directory.empty())
         output = FilePath(Absolute(line.directory)) / output.filename();
-    return FileName(output.replace_extension(line.writeProject ? kProjectExtension : ".nel"));
+    return FileName(
+        output.replace_extension(line.writeProject ? kProjectExtension : CNeltFile::kExtension));
 }
 
 // The same file, however the two paths are written: through links of the folders too.
@@ -255,13 +258,14 @@ bool RenderDocument(const CommandLine &line, const std::string &project,
                     const std::string &document, const Console &console) {
     bool rendered = true;
     for (const Rendering &rendering : line.renderings) {
-        const std::string output =
-            rendering.output.empty()
-                ? FileName(FilePath(document).replace_extension(RenderExtension(rendering.format)))
-                : Absolute(rendering.output);
+        const std::string output = rendering.output.empty()
+                                       ? FileName(FilePath(document).replace_extension(
+                                             tools::RenderExtension(rendering.format)))
+                                       : Absolute(rendering.output);
         render::RenderOptions options;
         options.format = rendering.format;
-        const RenderOutcome outcome = RenderToFile(document, output, options, console.out);
+        const tools::RenderOutcome outcome =
+            tools::RenderToFile(document, output, options, console.out);
         for (const std::string &warning : outcome.warnings)
             Say(console, project + ": warning: " + warning);
         for (const std::string &note : outcome.notes) {
@@ -301,8 +305,8 @@ int Import(const CommandLine &line, const Console &console) {
     if (!LoadModule(line, &module, console))
         return 1;
     std::string templatePath;
-    if (!line.templateName.empty() &&
-        !ResolveTemplate(line.templateName, module.Path(), &templatePath, &error)) {
+    if (!line.templateName.empty() && !ResolveTemplate(line.templateName, module.Path(),
+                                                       line.writeProject, &templatePath, &error)) {
         Say(console, error);
         return 1;
     }

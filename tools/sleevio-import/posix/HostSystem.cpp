@@ -1,6 +1,5 @@
-// The host tool's system services on POSIX: the dynamic loader, /proc/self/exe for the
-// program's folder, mkdtemp for a private folder and SLEEVIO_CODEPAGE for the code page of a
-// run.
+// The host tool's system services on POSIX: the dynamic loader, mkdtemp for a private folder
+// and SLEEVIO_CODEPAGE for the code page of a run.
 #include "HostSystem.h"
 
 #include "OutputSystem.h"
@@ -50,15 +49,6 @@ void LoadedLibrary::Unload() {
 
 const char *ModuleFileName() {
     return "SleevioFilter.so";
-}
-
-std::string ProgramDirectory() {
-    char *resolved = realpath("/proc/self/exe", nullptr);
-    if (resolved == nullptr)
-        return std::string();
-    std::string path = resolved;
-    std::free(resolved);
-    return path.substr(0, path.rfind('/') + 1);
 }
 
 std::filesystem::path FilePath(const std::string &name) {

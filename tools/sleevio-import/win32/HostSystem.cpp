@@ -1,6 +1,5 @@
-// The host tool's system services on Windows: LoadLibrary for the filter module, the program's
-// own file name for its folder and a new folder of a unique name in the user's temporary
-// folder; the ANSI code page is the system's.
+// The host tool's system services on Windows: LoadLibrary for the filter module and a new
+// folder of a unique name in the user's temporary folder; the ANSI code page is the system's.
 #include "HostSystem.h"
 
 #include "WindowsReason.h"
@@ -12,10 +11,6 @@
 namespace host {
 
 namespace {
-
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
 
 // What the console handler removes; it runs on a thread of its own while the program goes on.
 std::string g_cleanupFolder;
@@ -65,18 +60,6 @@ void LoadedLibrary::Unload() {
 
 const char *ModuleFileName() {
     return "SleevioFilter.DLL";
-}
-
-std::string ProgramDirectory() {
-    char path[MAX_PATH + 1];
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length == 0 || length >= sizeof path)
-        return std::string();
-    std::string program(path, length);
-    size_t end = program.size();
-    while (end > 0 && !IsSeparator(program[end - 1]))
-        --end;
-    return program.substr(0, end);
 }
 
 std::filesystem::path FilePath(const std::string &name) {

@@ -3,7 +3,7 @@
 
 #include <strings.h>
 
-namespace host {
+namespace tools {
 
 namespace {
 
@@ -35,4 +35,4 @@ const char *RenderExtension(render::Format format) {
     return "";
 }
 
-} // namespace host
+} // namespace tools

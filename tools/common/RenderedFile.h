@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace tools {
 
 struct RenderOutcome {
     bool done = false;
@@ -27,4 +27,4 @@ const char *RenderExtension(render::Format format);
 RenderOutcome RenderToFile(const std::string &document, const std::string &output,
                            const render::RenderOptions &options, FILE *standardOutput);
 
-} // namespace host
+} // namespace tools

@@ -4,8 +4,8 @@
 // process ends.
 #include "RenderedFile.h"
 
-#include "HostSystem.h"
 #include "OutputFile.h"
+#include "ProgramDirectory.h"
 #include "render/RenderEntry.h"
 
 #include <dlfcn.h>
@@ -13,7 +13,7 @@
 
 #include <string>
 
-namespace host {
+namespace tools {
 
 namespace {
 
@@ -21,14 +21,14 @@ namespace {
 // first failure is kept for the message.
 class FileSink : public render::OutputSink {
 public:
-    explicit FileSink(tools::OutputFile *file) : m_pFile(file) {}
+    explicit FileSink(OutputFile *file) : m_pFile(file) {}
     bool Write(const unsigned char *data, size_t size) override {
         return m_sError.empty() && m_pFile->Write(data, size, &m_sError);
     }
     const std::string &Error() const { return m_sError; }
 
 private:
-    tools::OutputFile *m_pFile;
+    OutputFile *m_pFile;
     std::string m_sError;
 };
 
@@ -59,7 +59,7 @@ RenderOutcome RenderToFile(const std::string &document, const std::string &outpu
     const render::RenderEntry renderDocument = LoadRenderer(&outcome.reason);
     if (renderDocument == nullptr)
         return outcome;
-    tools::OutputFile file(output, standardOutput, tools::OutputFile::kDirect);
+    OutputFile file(output, standardOutput, OutputFile::kDirect);
     if (!file.Open({document}, &outcome.reason))
         return outcome;
     FileSink sink(&file);
@@ -77,4 +77,4 @@ RenderOutcome RenderToFile(const std::string &document, const std::string &outpu
     return outcome;
 }
 
-} // namespace host
+} // namespace tools

@@ -1,7 +1,7 @@
 // Rendering is drawn with Cairo and Pango, which the Windows build does not carry.
 #include "RenderedFile.h"
 
-namespace host {
+namespace tools {
 
 RenderOutcome RenderToFile(const std::string &, const std::string &, const render::RenderOptions &,
                            FILE *) {
@@ -10,4 +10,4 @@ RenderOutcome RenderToFile(const std::string &, const std::string &, const rende
     return outcome;
 }
 
-} // namespace host
+} // namespace tools
