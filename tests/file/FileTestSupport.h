@@ -1,11 +1,12 @@
-// Helpers of the file layer's tests: scratch files, little-endian numbers, compressed sections
-// made with zlib's raw deflate, and stream files over string streams that log raised errors.
+// Helpers of the file layer's tests: little-endian numbers, compressed sections made with zlib's
+// raw deflate, and stream files over string streams that log raised errors; the scratch files
+// are those of tests/common.
 #pragma once
 
+#include "common/ScratchFolder.h"
 #include "file/FileErrors.h"
 #include "file/OpenMode.h"
 #include "file/StreamFile.h"
-#include "platform/files.h"
 #include "support/ErrorState.h"
 #include "support/ErrorStateTesting.h"
 
@@ -17,39 +18,8 @@
 #include <vector>
 #include <zlib.h>
 
-// A file in the temporary directory, removed when the test ends.
-class ScratchFile {
-public:
-    ScratchFile() {
-        EXPECT_TRUE(platform::CreateTempFile(platform::TempDirectory(), "FLT", &m_sPath));
-    }
-    ~ScratchFile() { std::remove(m_sPath.c_str()); }
-
-    const std::string &Path() const { return m_sPath; }
-
-    void Write(const std::string &bytes) const {
-        std::FILE *file = std::fopen(m_sPath.c_str(), "wb");
-        ASSERT_NE(nullptr, file);
-        EXPECT_EQ(bytes.size(), std::fwrite(bytes.data(), 1, bytes.size(), file));
-        std::fclose(file);
-    }
-
-    std::string Read() const {
-        std::string bytes;
-        std::FILE *file = std::fopen(m_sPath.c_str(), "rb");
-        if (file == nullptr)
-            return bytes;
-        char piece[4096];
-        size_t n;
-        while ((n = std::fread(piece, 1, sizeof piece, file)) > 0)
-            bytes.append(piece, n);
-        std::fclose(file);
-        return bytes;
-    }
-
-private:
-    std::string m_sPath;
-};
+// The file layer's tests read and write files of their own.
+using testsupport::ScratchFile;
 
 inline std::string LittleEndian(uint32 value) {
     std::string bytes;

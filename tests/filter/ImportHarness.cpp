@@ -1,4 +1,4 @@
-// Helpers of the import tests: scratch directories, project and template files, the output
+// Helpers of the import tests: templates in scratch directories, project files, the output
 // read back through the engine's reader, and a host stream that runs out of room.
 #include "ImportHarness.h"
 
@@ -10,9 +10,7 @@
 #include "record/NeltFile.h"
 #include "record/NeltFileRecord.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <random>
 
 namespace importtest {
 
@@ -234,50 +232,11 @@ Records ContentOf(const Bytes &output) {
     return Records(records.begin() + 1, records.end() - 1);
 }
 
-ScratchDirectory::ScratchDirectory() {
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    std::random_device random;
-    // A directory of a new name is this test's alone; an existing one is never taken over.
-    for (int attempt = 0; attempt < 100 && m_sPath.empty(); ++attempt) {
-        const std::filesystem::path path =
-            base / ("sleevio-import-" + std::to_string(random()) + std::to_string(attempt));
-        if (std::filesystem::create_directory(path, error))
-            m_sPath = path.generic_string();
-    }
-    EXPECT_FALSE(m_sPath.empty());
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    std::error_code error;
-    if (!m_sPath.empty())
-        std::filesystem::remove_all(m_sPath, error);
-}
-
-std::string ScratchDirectory::Write(const std::string &name, const std::string &bytes) const {
-    return Write(name, Bytes(bytes.begin(), bytes.end()));
-}
-
-std::string ScratchDirectory::Write(const std::string &name, const Bytes &bytes) const {
-    const std::filesystem::path path = std::filesystem::path(m_sPath) / name;
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    FILE *file = std::fopen(path.string().c_str(), "wb");
-    EXPECT_NE(nullptr, file) << path;
-    if (file != nullptr) {
-        if (!bytes.empty()) {
-            EXPECT_EQ(bytes.size(), std::fwrite(bytes.data(), 1, bytes.size(), file));
-        }
-        std::fclose(file);
-    }
-    return path.generic_string();
-}
-
 std::string ScratchDirectory::WriteNel(const std::string &name, const std::string &nelText) const {
     nel::Document document;
     std::string error;
     Bytes bytes;
-    EXPECT_TRUE(nel::ParseText(nelText, name, m_sPath, &document, &error)) << error;
+    EXPECT_TRUE(nel::ParseText(nelText, name, Path(), &document, &error)) << error;
     EXPECT_TRUE(nel::BuildDocument(document, &bytes, &error)) << error;
     return Write(name, bytes);
 }

@@ -3,6 +3,7 @@
 // output read back record by record through the engine.
 #pragma once
 
+#include "common/ScratchFolder.h"
 #include "filter/HostInterfaces.h"
 #include "filter/ProjectReader.h"
 #include "platform/com.h"
@@ -49,24 +50,12 @@ bool ReadRecords(const Bytes &document, Records *records);
 // document not framed by those two records fails the test.
 Records ContentOf(const Bytes &output);
 
-// A directory of its own for the files of a test, removed with everything in it.
-class ScratchDirectory {
+// A folder of its own for the files of a test, which also takes documents in the nel text form.
+class ScratchDirectory : public testsupport::ScratchFolder {
 public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory &) = delete;
-    ScratchDirectory &operator=(const ScratchDirectory &) = delete;
-
-    const std::string &Path() const { return m_sPath; }
-    // Writes bytes to the file at the relative path, creating its folders; its full path.
-    std::string Write(const std::string &name, const std::string &bytes) const;
-    std::string Write(const std::string &name, const Bytes &bytes) const;
     // Builds the document the nel text describes (`file` fields relative to the directory)
     // into the file at the relative path; its full path.
     std::string WriteNel(const std::string &name, const std::string &nelText) const;
-
-private:
-    std::string m_sPath;
 };
 
 // The header record line of a template in the nel text form.

@@ -5,6 +5,7 @@
 #include "platform/streams.h"
 #include "platform/xml.h"
 
+#include "common/ScratchFolder.h"
 #include "platform/ScopedCodePage.h"
 #include "platform/ScopedEnvironment.h"
 
@@ -107,25 +108,18 @@ TEST(FileNames, RefusesWhatTheOtherSideCannotHoldExactly) {
 class NamedFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/sleevio-names-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_sRoot = pattern;
-        std::filesystem::create_directories(m_sRoot + "/表ソ");
-        Write(m_sRoot + "/表ソ/ポ.xml",
-              "<?TOLVASleevioImportFilter version \"1.0\" ?><a><b path=\"x\"/></a>");
-    }
-    void TearDown() override { std::filesystem::remove_all(m_sRoot); }
-
-    static void Write(const std::string &name, const std::string &bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
+        ASSERT_FALSE(m_folder.Path().empty());
+        m_folder.Write("表ソ/ポ.xml",
+                       "<?TOLVASleevioImportFilter version \"1.0\" ?><a><b path=\"x\"/></a>");
     }
 
     // The ANSI path of the folder in code page 932.
-    std::string Folder() const { return m_sRoot + "/\x95\x5c\x83\x5c"; }
+    std::string Folder() const { return m_folder.Path() + "/\x95\x5c\x83\x5c"; }
 
+    // Made before the locale and the code page change, and removed after they are back.
+    const testsupport::ScratchFolder m_folder;
     const Utf8Names m_names;
     const ScopedCodePage m_codePage{932};
-    std::string m_sRoot;
 };
 
 TEST_F(NamedFiles, EveryFileFunctionFindsTheFileTheAnsiPathNames) {
@@ -150,21 +144,21 @@ TEST_F(NamedFiles, EveryFileFunctionFindsTheFileTheAnsiPathNames) {
 
 TEST_F(NamedFiles, TemporaryFilesAreNamedInTheCodePage) {
     ScopedEnvironment environment;
-    environment.Set("TMPDIR", (m_sRoot + "/表ソ").c_str());
+    environment.Set("TMPDIR", (m_folder.Path() + "/表ソ").c_str());
     EXPECT_EQ(platform::TempDirectory(), Folder() + "/");
     std::string path;
     ASSERT_TRUE(platform::CreateTempFile(platform::TempDirectory(), "FLI", &path));
     EXPECT_EQ(path.rfind(Folder() + "/FLI", 0), 0u) << path;
-    EXPECT_TRUE(std::filesystem::exists(m_sRoot + "/表ソ/" + path.substr(Folder().size() + 1)));
+    EXPECT_TRUE(
+        std::filesystem::exists(m_folder.Path() + "/表ソ/" + path.substr(Folder().size() + 1)));
     // A folder the code page cannot name gives none.
-    environment.Set("TMPDIR", (m_sRoot + "/josé").c_str());
+    environment.Set("TMPDIR", (m_folder.Path() + "/josé").c_str());
     EXPECT_EQ(platform::TempDirectory(), "");
 }
 
 TEST_F(NamedFiles, APathThatIsNoTextOfTheCodePageOpensNoFile) {
     // The file system holds a file of exactly those bytes; the path names no file all the same.
-    const std::string raw = m_sRoot + "/\x81";
-    Write(raw, "x");
+    const std::string raw = m_folder.Write("\x81", "x");
     EXPECT_FALSE(platform::FileExists(raw.c_str()));
     EXPECT_FALSE(platform::IsSpecialFile(raw.c_str()));
     EXPECT_EQ(platform::OpenFile(raw.c_str(), "rb"), nullptr);

@@ -2,13 +2,12 @@
 // and no DOS device names. The shared contract is tests/platform/FilesTest.cpp.
 #include "platform/files.h"
 
+#include "common/ScratchFolder.h"
 #include "platform/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,9 +25,8 @@ TEST(TempDirectorySetting, ComesFromTmpdirWithATrailingSlash) {
 }
 
 TEST(PrivateTempFiles, AreRegularFilesOnlyTheirOwnerMayReadOrWrite) {
-    char pattern[] = "/tmp/sleevio-files-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string directory = std::string(pattern) + "/";
+    const testsupport::ScratchFolder folder;
+    const std::string directory = folder.Path() + "/";
     for (int i = 0; i < 3; ++i) {
         std::string path;
         ASSERT_TRUE(platform::CreateTempFile(directory, "FLI", &path));
@@ -37,9 +35,7 @@ TEST(PrivateTempFiles, AreRegularFilesOnlyTheirOwnerMayReadOrWrite) {
         EXPECT_TRUE(S_ISREG(info.st_mode));
         EXPECT_EQ(info.st_mode & 0777, 0600u);
         EXPECT_EQ(info.st_size, 0);
-        unlink(path.c_str());
     }
-    rmdir(directory.c_str());
 }
 
 TEST(DosDevices, DoNotExistOnThisSystem) {

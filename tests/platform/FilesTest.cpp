@@ -4,6 +4,8 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include "common/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,26 +13,16 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <system_error>
 
 namespace {
 
-// A folder of its own below the temporary directory, removed with all it holds.
+// A folder of its own below the temporary directory, with the separator that ends its path.
 class TempFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(platform::CreateTempFile(platform::TempDirectory(), "FLD", &m_sMarker));
-        m_sDirectory = m_sMarker + ".d" + platform::kPathSeparator;
-        ASSERT_TRUE(std::filesystem::create_directory(m_sDirectory));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_sDirectory, ignored);
-        std::filesystem::remove(m_sMarker, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(m_folder.Path().empty()); }
 
-    std::string m_sMarker;
-    std::string m_sDirectory;
+    const testsupport::ScratchFolder m_folder;
+    const std::string m_sDirectory = m_folder.Path() + platform::kPathSeparator;
 };
 
 TEST(TempDirectory, EndsWithTheSeparator) {

@@ -1,13 +1,13 @@
 // The POSIX file stream when the system refuses bytes (a file size limit stands in for a full
 // disk): the first refusal fails the Write that meets it, every Write after it and Commit, also
 // when it comes only with the last block, at the Commit that puts it on the file.
-#include "platform/files.h"
 #include "platform/streams.h"
+
+#include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
 #include <string>
 #include <sys/resource.h>
 
@@ -54,11 +54,11 @@ const RefusalCase kRefusals[] = {
 TEST(FileStreamRefusal, TheFirstRefusedWriteFailsEveryLaterWriteAndTheCommit) {
     for (const RefusalCase &refusal : kRefusals) {
         SCOPED_TRACE(refusal.name);
-        std::string path;
-        ASSERT_TRUE(platform::CreateTempFile(platform::TempDirectory(), "STM", &path));
+        const testsupport::ScratchFile file;
+        ASSERT_FALSE(file.Path().empty());
         IStream *stream = nullptr;
-        ASSERT_EQ(S_OK,
-                  platform::OpenFileStream(path.c_str(), platform::kFileStreamCreate, &stream));
+        ASSERT_EQ(S_OK, platform::OpenFileStream(file.Path().c_str(), platform::kFileStreamCreate,
+                                                 &stream));
         const std::string bytes(refusal.piece, 'n');
         HRESULT commit = S_OK;
         bool aWriteFailed = false;
@@ -81,7 +81,6 @@ TEST(FileStreamRefusal, TheFirstRefusedWriteFailsEveryLaterWriteAndTheCommit) {
         EXPECT_EQ(STG_E_MEDIUMFULL, stream->Write("x", 1, nullptr));
         EXPECT_EQ(STG_E_MEDIUMFULL, stream->Commit(STGC_DEFAULT));
         stream->Release();
-        std::remove(path.c_str());
     }
 }
 

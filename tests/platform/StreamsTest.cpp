@@ -2,11 +2,11 @@
 // its modes and failures, and the refusal of a compound document that cannot be created.
 #include "platform/streams.h"
 
+#include "common/ScratchFolder.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -147,24 +147,23 @@ TEST(MemoryStream, ClonesStartAtTheOriginalsPositionAndSeeItsWrites) {
     EXPECT_EQ(E_POINTER, platform::CreateMemoryStreamOn(nullptr, 1, &stream));
 }
 
+// Each test opens streams on an empty file of its own.
 class FileStream : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(platform::CreateTempFile(platform::TempDirectory(), "STM", &m_sPath));
-    }
-    void TearDown() override { std::remove(m_sPath.c_str()); }
+    void SetUp() override { ASSERT_FALSE(m_file.Path().empty()); }
 
-    std::string m_sPath;
+    const testsupport::ScratchFile m_file;
 };
 
 TEST_F(FileStream, ACreatedFileIsWrittenAndReadBack) {
     IStream *stream = nullptr;
-    ASSERT_EQ(S_OK,
-              platform::OpenFileStream(m_sPath.c_str(), platform::kFileStreamCreate, &stream));
+    ASSERT_EQ(S_OK, platform::OpenFileStream(m_file.Path().c_str(), platform::kFileStreamCreate,
+                                             &stream));
     EXPECT_EQ(S_OK, stream->Write("document", 8, nullptr));
     EXPECT_EQ(8u, SizeOf(stream));
     stream->Release();
-    ASSERT_EQ(S_OK, platform::OpenFileStream(m_sPath.c_str(), platform::kFileStreamRead, &stream));
+    ASSERT_EQ(S_OK,
+              platform::OpenFileStream(m_file.Path().c_str(), platform::kFileStreamRead, &stream));
     STATSTG statistics = {};
     stream->Stat(&statistics, STATFLAG_NONAME);
     EXPECT_EQ(static_cast<DWORD>(STGM_READ), statistics.grfMode);
@@ -177,8 +176,8 @@ TEST_F(FileStream, ACreatedFileIsWrittenAndReadBack) {
 
 TEST_F(FileStream, ClonesReadTheSameFileFromTheirOwnPosition) {
     IStream *stream = nullptr;
-    ASSERT_EQ(S_OK,
-              platform::OpenFileStream(m_sPath.c_str(), platform::kFileStreamCreate, &stream));
+    ASSERT_EQ(S_OK, platform::OpenFileStream(m_file.Path().c_str(), platform::kFileStreamCreate,
+                                             &stream));
     stream->Write("abcdef", 6, nullptr);
     IStream *clone = nullptr;
     ASSERT_EQ(S_OK, stream->Clone(&clone));
@@ -196,15 +195,16 @@ TEST_F(FileStream, ClonesReadTheSameFileFromTheirOwnPosition) {
 
 TEST_F(FileStream, RefusesByModeAndReportsTheEnd) {
     IStream *stream = nullptr;
-    ASSERT_EQ(S_OK,
-              platform::OpenFileStream(m_sPath.c_str(), platform::kFileStreamCreate, &stream));
+    ASSERT_EQ(S_OK, platform::OpenFileStream(m_file.Path().c_str(), platform::kFileStreamCreate,
+                                             &stream));
     EXPECT_EQ(S_OK, stream->Write("header+records", 14, nullptr));
     ULARGE_INTEGER size;
     size.QuadPart = 6;
     EXPECT_EQ(S_OK, stream->SetSize(size));
     stream->Release();
 
-    ASSERT_EQ(S_OK, platform::OpenFileStream(m_sPath.c_str(), platform::kFileStreamRead, &stream));
+    ASSERT_EQ(S_OK,
+              platform::OpenFileStream(m_file.Path().c_str(), platform::kFileStreamRead, &stream));
     EXPECT_EQ("header", ReadAll(stream, 100));
     char bytes[10];
     ULONG got = 9;
@@ -217,8 +217,8 @@ TEST_F(FileStream, RefusesByModeAndReportsTheEnd) {
     EXPECT_EQ(6u, SizeOf(stream));
     stream->Release();
 
-    ASSERT_EQ(S_OK,
-              platform::OpenFileStream(m_sPath.c_str(), platform::kFileStreamReadWrite, &stream));
+    ASSERT_EQ(S_OK, platform::OpenFileStream(m_file.Path().c_str(), platform::kFileStreamReadWrite,
+                                             &stream));
     EXPECT_EQ(4u, Seek(stream, -2, STREAM_SEEK_END));
     EXPECT_EQ(S_OK, stream->Write("ED", 2, nullptr));
     EXPECT_EQ(STG_E_INVALIDFUNCTION, stream->Seek(Move(-1), STREAM_SEEK_SET, nullptr));
@@ -229,8 +229,8 @@ TEST_F(FileStream, RefusesByModeAndReportsTheEnd) {
 
 TEST_F(FileStream, ACloneKeepsTheFileOpenAfterTheOriginalIsReleased) {
     IStream *stream = nullptr;
-    ASSERT_EQ(S_OK,
-              platform::OpenFileStream(m_sPath.c_str(), platform::kFileStreamCreate, &stream));
+    ASSERT_EQ(S_OK, platform::OpenFileStream(m_file.Path().c_str(), platform::kFileStreamCreate,
+                                             &stream));
     EXPECT_EQ(S_OK, stream->Write("abcdef", 6, nullptr));
     IStream *clone = nullptr;
     ASSERT_EQ(S_OK, stream->Clone(&clone));
@@ -247,7 +247,7 @@ TEST_F(FileStream, TellsWhyAFileCannotBeOpened) {
         platform::FileStreamMode mode;
         HRESULT expected;
     } cases[] = {
-        {m_sPath + ".missing", platform::kFileStreamRead, STG_E_FILENOTFOUND},
+        {m_file.Path() + ".missing", platform::kFileStreamRead, STG_E_FILENOTFOUND},
         {directory, platform::kFileStreamRead, STG_E_INVALIDNAME},
         {"", platform::kFileStreamRead, STG_E_INVALIDNAME},
     };
@@ -260,7 +260,7 @@ TEST_F(FileStream, TellsWhyAFileCannotBeOpened) {
 
 TEST_F(FileStream, AMissingFileIsNotFound) {
     IStream *stream = reinterpret_cast<IStream *>(&stream);
-    const std::string missing = m_sPath + ".missing";
+    const std::string missing = m_file.Path() + ".missing";
     EXPECT_TRUE(
         FAILED(platform::OpenFileStream(missing.c_str(), platform::kFileStreamRead, &stream)));
     EXPECT_EQ(nullptr, stream);

@@ -2,9 +2,9 @@
 // SLEEVIO_MACHINE_HIVE and SLEEVIO_USER_HIVE; removed with everything in it afterwards.
 #pragma once
 
+#include "common/ScratchFolder.h"
 #include "platform/ScopedEnvironment.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,35 +12,24 @@
 
 class TempHives {
 public:
-    TempHives() {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/sleevio-hives-XXXXXX";
-        if (mkdtemp(&pattern[0]) != nullptr)
-            m_sDirectory = pattern;
-        m_sMachine = m_sDirectory + "/machine/machine.reg";
-        m_sUser = m_sDirectory + "/user/user.reg";
+    TempHives()
+        : m_sMachine(m_folder / "machine/machine.reg"), m_sUser(m_folder / "user/user.reg") {
         m_environment.Set("SLEEVIO_MACHINE_HIVE", m_sMachine.c_str());
         m_environment.Set("SLEEVIO_USER_HIVE", m_sUser.c_str());
     }
     TempHives(const TempHives &) = delete;
     TempHives &operator=(const TempHives &) = delete;
-    ~TempHives() {
-        std::error_code ignored;
-        if (!m_sDirectory.empty())
-            std::filesystem::remove_all(m_sDirectory, ignored);
-    }
 
-    bool IsReady() const { return !m_sDirectory.empty(); }
-    const std::string &Directory() const { return m_sDirectory; }
+    bool IsReady() const { return !m_folder.Path().empty(); }
+    const std::string &Directory() const { return m_folder.Path(); }
     const std::string &MachineHive() const { return m_sMachine; }
     const std::string &UserHive() const { return m_sUser; }
 
     // Makes the machine hive unwritable for any user, root included: its directory's place is
     // taken by a plain file.
     void BlockMachineHive() {
-        m_sMachine = m_sDirectory + "/blocker/machine.reg";
-        WriteText(m_sDirectory + "/blocker", "not a directory");
+        m_sMachine = m_folder / "blocker/machine.reg";
+        WriteText(m_folder / "blocker", "not a directory");
         m_environment.Set("SLEEVIO_MACHINE_HIVE", m_sMachine.c_str());
     }
 
@@ -61,7 +50,7 @@ public:
 
 private:
     ScopedEnvironment m_environment;
-    std::string m_sDirectory;
+    const testsupport::ScratchFolder m_folder;
     std::string m_sMachine;
     std::string m_sUser;
 };

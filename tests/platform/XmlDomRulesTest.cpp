@@ -4,13 +4,11 @@
 // document; deep nesting. The Windows build leaves this file out (Tests.cmake).
 #include "platform/xml.h"
 
+#include "common/ScratchFolder.h"
 #include "platform/bstr.h"
-#include "platform/files.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -22,12 +20,8 @@ std::u16string NameOf(const platform::XmlNode &node) {
 }
 
 std::unique_ptr<platform::XmlNode> Load(const std::string &bytes) {
-    std::string path;
-    EXPECT_TRUE(platform::CreateTempFile(platform::TempDirectory(), "XML", &path));
-    std::ofstream(path, std::ios::binary) << bytes;
-    std::unique_ptr<platform::XmlNode> document = platform::LoadXmlDocument(path.c_str());
-    std::remove(path.c_str());
-    return document;
+    const testsupport::ScratchFile file(bytes);
+    return platform::LoadXmlDocument(file.Path().c_str());
 }
 
 TEST(XmlDocument, NamespaceDeclarationCountsAsAttribute) {

@@ -2,28 +2,14 @@
 // to, node by node, and which documents load to nothing at all.
 #include "platform/xml.h"
 
+#include "common/ScratchFolder.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
-
-class XmlFile {
-public:
-    explicit XmlFile(const std::string &bytes) {
-        EXPECT_TRUE(platform::CreateTempFile(platform::TempDirectory(), "XML", &m_sPath));
-        std::ofstream(m_sPath, std::ios::binary) << bytes;
-    }
-    ~XmlFile() { std::remove(m_sPath.c_str()); }
-    const char *Path() const { return m_sPath.c_str(); }
-
-private:
-    std::string m_sPath;
-};
 
 std::u16string Text(const platform::BstrHolder &text) {
     return std::u16string(text.Get() == nullptr ? u"" : platform::Units(text.Get()), text.Length());
@@ -42,8 +28,8 @@ std::u16string ValueOf(const platform::XmlNode &node) {
 }
 
 std::unique_ptr<platform::XmlNode> Load(const std::string &bytes) {
-    XmlFile file(bytes);
-    return platform::LoadXmlDocument(file.Path());
+    const testsupport::ScratchFile file(bytes);
+    return platform::LoadXmlDocument(file.Path().c_str());
 }
 
 const char kCompanion[] = "<?TOLVASleevioImportFilter version \"1.0\" ?>\n"

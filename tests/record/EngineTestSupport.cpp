@@ -1,16 +1,13 @@
-// Helpers of the record engine's tests: nel text to documents, temporary documents, the
-// collecting callback and the reader harness.
+// Helpers of the record engine's tests: nel text to documents, the collecting callback and the
+// reader harness.
 #include "EngineTestSupport.h"
 
 #include "NelBuild.h"
 #include "NelText.h"
 #include "file/OpenMode.h"
-#include "platform/files.h"
 #include "platform/streams.h"
 #include "record/NeltFileRecord.h"
 #include "support/PathName.h"
-
-#include <cstdio>
 
 namespace enginetest {
 
@@ -23,22 +20,6 @@ Bytes DocumentOf(const std::string &nelText) {
     EXPECT_TRUE(nel::ParseText(nelText, "fixture", "", &document, &error)) << error;
     EXPECT_TRUE(nel::BuildDocument(document, &bytes, &error)) << error;
     return bytes;
-}
-
-TempDocument::TempDocument(const Bytes &bytes) {
-    EXPECT_TRUE(platform::CreateTempFile(platform::TempDirectory(), "rec", &m_sPath));
-    FILE *file = std::fopen(m_sPath.c_str(), "wb");
-    EXPECT_NE(file, nullptr);
-    if (file != nullptr) {
-        if (!bytes.empty()) {
-            EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-        }
-        std::fclose(file);
-    }
-}
-
-TempDocument::~TempDocument() {
-    std::remove(m_sPath.c_str());
 }
 
 int32 Collector::Callback(void *context, CNeltFileRecord *record) {

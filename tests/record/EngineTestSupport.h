@@ -3,6 +3,7 @@
 // over such a document.
 #pragma once
 
+#include "common/ScratchFolder.h"
 #include "file/DiskFile.h"
 #include "platform/com.h"
 #include "record/NeltFile.h"
@@ -23,18 +24,8 @@ extern const char kHeader[];
 // The document the nel text describes; a text that does not parse fails the test.
 Bytes DocumentOf(const std::string &nelText);
 
-// A temporary file holding bytes, removed with the object.
-class TempDocument {
-public:
-    explicit TempDocument(const Bytes &bytes);
-    ~TempDocument();
-    TempDocument(const TempDocument &) = delete;
-    TempDocument &operator=(const TempDocument &) = delete;
-    const std::string &Path() const { return m_sPath; }
-
-private:
-    std::string m_sPath;
-};
+// Documents are kept on disk in scratch files for as long as a test needs them.
+using testsupport::ScratchFile;
 
 // What a record callback was given: sequence number and tag of each record, and the bodies.
 struct Collector {
@@ -64,7 +55,7 @@ public:
     Collector collector;
 
 private:
-    TempDocument m_document;
+    ScratchFile m_document;
     VkDiskFile m_file;
 };
 

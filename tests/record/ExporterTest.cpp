@@ -69,7 +69,7 @@ TEST(Exporter, RefusesWritesBeforeAnOpenAndEverySecondOpen) {
 
     IStream *first = MemoryStreamOf({});
     IStream *second = MemoryStreamOf({});
-    TempDocument file(Bytes{});
+    ScratchFile file(Bytes{});
     {
         std::unique_ptr<CNelExport> exporter = NewExporter();
         ASSERT_TRUE(exporter->OpenStream(first));
@@ -107,7 +107,7 @@ Bytes FileBytes(const std::string &path) {
 }
 
 TEST(Exporter, ReplacesAFileWithTheDocumentWhichTheImporterReadsBack) {
-    TempDocument file(Bytes(100, 0xEE));
+    ScratchFile file(Bytes(100, 0xEE));
     {
         std::unique_ptr<CNelExport> exporter = NewExporter();
         ASSERT_TRUE(exporter->OpenFile(file.Path().c_str()));

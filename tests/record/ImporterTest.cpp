@@ -63,8 +63,8 @@ struct Fresh {
 
 TEST(Importer, HandsEveryRecordOverAsNewWhateverTheCallbackDidToTheOneBefore) {
     ScratchFile document(DocumentOf(std::string(kHeader) +
-                                     "4000 chars \"longer body\"\n4001\n4002 chars \"ab\"\n"
-                                     "4003 chars \"cdefghij\"\neof\n"));
+                                    "4000 chars \"longer body\"\n4001\n4002 chars \"ab\"\n"
+                                    "4003 chars \"cdefghij\"\neof\n"));
     std::unique_ptr<CImporter> importer = NewImporter();
     Fresh fresh;
     ASSERT_TRUE(importer->OpenFile(document.Path().c_str()));
@@ -80,7 +80,7 @@ TEST(Importer, HandsEveryRecordOverAsNewWhateverTheCallbackDidToTheOneBefore) {
 
 TEST(Importer, ReadsCompressedSectionsOfAFile) {
     ScratchFile document(DocumentOf(std::string(kHeader) +
-                                     "compress u32 0 {\n4000 hex 01\nendcompress\n}\n4001\neof\n"));
+                                    "compress u32 0 {\n4000 hex 01\nendcompress\n}\n4001\neof\n"));
     std::unique_ptr<CImporter> importer = NewImporter();
     Collector collector;
     ASSERT_TRUE(importer->OpenFile(document.Path().c_str()));

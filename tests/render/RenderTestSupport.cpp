@@ -88,8 +88,7 @@ std::string Scratch::Build(const std::string &text, const std::string &name) con
     EXPECT_TRUE(nel::ParseText(text, name, Path(), &document, &error) &&
                 nel::BuildDocument(document, &bytes, &error))
         << error;
-    Write(name, std::string(bytes.begin(), bytes.end()));
-    return Path(name);
+    return Write(name, bytes);
 }
 
 Rendering Render(const std::string &path, const render::RenderOptions &options) {

@@ -24,8 +24,8 @@ TEST(NelCommand, RefusesInputsThatAreNoRegularFiles) {
 
 TEST(NelCommand, NeverWritesOverItsInput) {
     const Bytes bytes = BuildOrFail("4000 u8 1\neof\n");
-    TempFile document(std::string(bytes.begin(), bytes.end()));
-    TempFile text("eof\n");
+    ScratchFile document(bytes);
+    ScratchFile text("eof\n");
     const std::string link = document.Path() + ".link";
     std::filesystem::create_hard_link(document.Path(), link);
     const std::vector<std::vector<std::string>> cases = {

@@ -51,7 +51,7 @@ TEST(NelCommand, DumpsFromStandardInput) {
 }
 
 TEST(NelCommand, BuildsAFileNextToItsTextAndDumpsItBack) {
-    TempFile text("4000 u8 1\neof\n");
+    ScratchFile text("4000 u8 1\neof\n");
     const std::string output = text.Path() + ".nel";
     NelRun build({"build", text.Path(), "-o", output});
     ASSERT_EQ(build.status, 0) << build.errors;

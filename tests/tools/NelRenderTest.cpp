@@ -38,9 +38,7 @@ struct NelRun {
 class RenderFolder : public testsupport::ScratchFolder {
 public:
     std::string Document(const std::string &name, const std::string &text) const {
-        const Bytes bytes = BuildOrFail(text);
-        Write(name, std::string(bytes.begin(), bytes.end()));
-        return Path(name);
+        return Write(name, BuildOrFail(text));
     }
 };
 
@@ -74,10 +72,10 @@ TEST(NelRender, AnswersBadUsageWithStatusTwo) {
 TEST(NelRender, WritesTheRenderingAndUnderVerboseNamesWhatWasPassedOver) {
     RenderFolder folder;
     const std::string document = folder.Document("page.nel", kPage);
-    NelRun run({"render", document, "-o", folder.Path("page.png"), "--dpi", "36", "-v"});
+    NelRun run({"render", document, "-o", folder / "page.png", "--dpi", "36", "-v"});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "nel: " + document + ": records not drawn, passed over: tag 9999 x1\n");
-    const std::string png = ReadText(folder.Path("page.png"));
+    const std::string png = ReadText(folder / "page.png");
     EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"page.nel", "page.png"}));
 }
@@ -86,12 +84,12 @@ TEST(NelRender, AFailedRenderingLeavesNoFileAndKeepsAnExistingOne) {
     RenderFolder folder;
     const std::string document = folder.Document("flat.nel", "4000 u32 100000 0\neof\n");
     folder.Write("flat.pdf", "keep me");
-    NelRun run({"render", document, "-o", folder.Path("flat.pdf")});
+    NelRun run({"render", document, "-o", folder / "flat.pdf"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "nel: " + document +
                               ": page 1 (record 1) is 100000 x 0 millipoints: a page needs a "
                               "width and a height\n");
-    EXPECT_EQ(ReadText(folder.Path("flat.pdf")), "keep me");
+    EXPECT_EQ(ReadText(folder / "flat.pdf"), "keep me");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"flat.nel", "flat.pdf"}));
 }
 
@@ -102,15 +100,15 @@ TEST(NelRender, NamesADocumentItCannotRead) {
         std::string input;
         const char *error;
     } kCases[] = {
-        {folder.Path("missing.nel"), ": cannot open the document"},
-        {folder.Path("plain.nel"), ": not a native document: it does not begin with the signature"},
+        {folder / "missing.nel", ": cannot open the document"},
+        {folder / "plain.nel", ": not a native document: it does not begin with the signature"},
     };
     for (const auto &bad : kCases) {
-        NelRun run({"render", bad.input, "-o", folder.Path("out.svg")});
+        NelRun run({"render", bad.input, "-o", folder / "out.svg"});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.errors, "nel: " + bad.input + bad.error + "\n");
     }
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("out.svg")));
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.svg"));
 }
 
 } // namespace

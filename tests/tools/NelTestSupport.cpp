@@ -2,7 +2,6 @@
 #include "NelTestSupport.h"
 
 #include "NelMain.h"
-#include "platform/files.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,7 @@ Bytes BuildOrFail(const std::string &text) {
 }
 
 bool Dump(const Bytes &bytes, bool json, std::string *out, std::string *error) {
-    TempFile file(std::string(bytes.begin(), bytes.end()));
+    ScratchFile file(bytes);
     nel::DumpOptions options;
     options.json = json;
     nel::StringSink sink;
@@ -79,19 +78,6 @@ std::string ReadText(const std::string &path) {
     if (file != nullptr)
         std::fclose(file);
     return text;
-}
-
-TempFile::TempFile(const std::string &content) {
-    EXPECT_TRUE(platform::CreateTempFile(platform::TempDirectory(), "nel", &m_sPath));
-    FILE *file = std::fopen(m_sPath.c_str(), "wb");
-    if (file != nullptr) {
-        std::fwrite(content.data(), 1, content.size(), file);
-        std::fclose(file);
-    }
-}
-
-TempFile::~TempFile() {
-    std::remove(m_sPath.c_str());
 }
 
 } // namespace neltest

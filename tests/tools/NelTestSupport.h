@@ -5,6 +5,7 @@
 #include "NelBuild.h"
 #include "NelDump.h"
 #include "NelText.h"
+#include "common/ScratchFolder.h"
 
 #include <string>
 #include <vector>
@@ -32,17 +33,7 @@ struct NelRun {
 std::string FixturePath(const std::string &name);
 std::string ReadText(const std::string &path);
 
-// A temporary file with the given content, removed with the object.
-class TempFile {
-public:
-    explicit TempFile(const std::string &content);
-    ~TempFile();
-    TempFile(const TempFile &) = delete;
-    TempFile &operator=(const TempFile &) = delete;
-    const std::string &Path() const { return m_sPath; }
-
-private:
-    std::string m_sPath;
-};
+// Documents and texts on disk, as nel reads them.
+using testsupport::ScratchFile;
 
 } // namespace neltest

@@ -4,11 +4,11 @@
 // that ends a tool.
 #include "OutputFile.h"
 
+#include "common/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,30 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for one test, removed afterwards; Names() tells what is left in it.
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "output-file-XXXXXX").string();
-        if (mkdtemp(&pattern[0]) != nullptr)
-            m_path = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    std::string operator/(const std::string &name) const { return (m_path / name).string(); }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto &entry : fs::directory_iterator(m_path))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    fs::path m_path;
-};
+// Each test writes in a folder of its own; Names() tells what is left in it.
+using testsupport::ScratchFolder;
 
 void Write(const std::string &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -88,7 +66,7 @@ TEST(OutputFile, ReplacesAFileWholeKeepingItsPermissionsWithoutSetIdBits) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.before);
-        Folder folder;
+        ScratchFolder folder;
         const std::string path = folder / "out.nel";
         if (c.before != 0) {
             Write(path, "old");
@@ -111,7 +89,7 @@ TEST(OutputFile, ReplacesAFileWholeKeepingItsPermissionsWithoutSetIdBits) {
 }
 
 TEST(OutputFile, AnOutputNotCommittedLeavesTheFileAsItWasAndNothingBeside) {
-    Folder folder;
+    ScratchFolder folder;
     Write(folder / "out.nel", "old");
     {
         tools::OutputFile output(folder / "out.nel", stdout, tools::OutputFile::kDirect);
@@ -124,7 +102,7 @@ TEST(OutputFile, AnOutputNotCommittedLeavesTheFileAsItWasAndNothingBeside) {
 }
 
 TEST(OutputFile, WritesThroughALinkAndKeepsIt) {
-    Folder folder;
+    ScratchFolder folder;
     fs::create_directory(folder / "real");
     Write(folder / "real/out.nel", "old");
     fs::create_symlink("real/out.nel", folder / "link.nel");
@@ -143,7 +121,7 @@ TEST(OutputFile, WritesToAFifoDirectly) {
     // A FIFO stands for every destination that is not a regular file: a system device
     // would be lost to a regression, replaced by a file when the tests run as root.
     std::string error;
-    Folder folder;
+    ScratchFolder folder;
     const std::string fifo = folder / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string received;
@@ -174,7 +152,7 @@ TEST(OutputFile, WritesToAFifoDirectly) {
 }
 
 TEST(OutputFile, RefusesAnInputOrAFolderBeforeWritingAnything) {
-    Folder folder;
+    ScratchFolder folder;
     Write(folder / "input.nel", "input");
     fs::create_hard_link(folder / "input.nel", folder / "hard.nel");
     fs::create_symlink("input.nel", folder / "soft.nel");
@@ -207,7 +185,7 @@ TEST(OutputFile, RefusesAnInputOrAFolderBeforeWritingAnything) {
 TEST(OutputFile, ASignalThatEndsTheToolRemovesItsTemporaryFile) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
         SCOPED_TRACE(signal);
-        Folder folder;
+        ScratchFolder folder;
         Write(folder / "out.nel", "old");
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -229,7 +207,7 @@ TEST(OutputFile, ASignalThatEndsTheToolRemovesItsTemporaryFile) {
 }
 
 TEST(OutputFile, AFullDiskLeavesTheFileAsItWas) {
-    Folder folder;
+    ScratchFolder folder;
     Write(folder / "out.nel", "the document of an earlier run");
     const pid_t child = fork();
     ASSERT_GE(child, 0);

@@ -6,11 +6,9 @@ if(TARGET sleevio_platform)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/platform/*.cpp)
     # The platform layer brings the module's string table along (src/server/win32/Windows.cmake).
     add_executable(win32_platform_tests ${sources})
-    target_include_directories(win32_platform_tests PRIVATE ${CMAKE_SOURCE_DIR}/src
-                               ${CMAKE_SOURCE_DIR}/tests)
     sleevio_warnings(win32_platform_tests)
-    target_link_libraries(win32_platform_tests PRIVATE sleevio_platform GTest::gtest
-                          GTest::gtest_main)
+    target_link_libraries(win32_platform_tests PRIVATE sleevio_platform sleevio_test_common
+                          GTest::gtest GTest::gtest_main)
     add_test(NAME win32_platform COMMAND win32_platform_tests --gtest_brief=1
              WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()

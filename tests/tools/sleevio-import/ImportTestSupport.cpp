@@ -5,7 +5,6 @@
 #include "NelBuild.h"
 #include "NelText.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -214,32 +213,6 @@ bool SplitPicture(const Record &record, std::string *name, std::string *picture)
         }
     }
     return false;
-}
-
-Scratch::Scratch() {
-    const char *base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && base[0] != 0 ? base : "/tmp") + "/sleevio-import-XXXXXX";
-    if (mkdtemp(&pattern[0]) != nullptr)
-        m_sPath = pattern;
-    EXPECT_FALSE(m_sPath.empty());
-}
-
-Scratch::~Scratch() {
-    std::error_code ignored;
-    if (!m_sPath.empty())
-        std::filesystem::remove_all(m_sPath, ignored);
-}
-
-std::vector<std::string> Scratch::Files() const {
-    std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(m_sPath, ignored)) {
-        if (!entry.is_directory())
-            names.push_back(std::filesystem::relative(entry.path(), m_sPath).string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string ProjectText(const std::string &title, const std::string &cover,

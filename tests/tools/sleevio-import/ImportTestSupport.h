@@ -3,6 +3,7 @@
 // document read flat (documents the filter writes are never compressed).
 #pragma once
 
+#include "common/ScratchFolder.h"
 #include "platform/ScopedEnvironment.h"
 #include "platform/types.h"
 
@@ -60,21 +61,7 @@ std::string TextOf(const Record &record);
 bool SplitPicture(const Record &record, std::string *name, std::string *picture);
 
 // A folder of its own for one test, removed with everything in it afterwards.
-class Scratch {
-public:
-    Scratch();
-    ~Scratch();
-    Scratch(const Scratch &) = delete;
-    Scratch &operator=(const Scratch &) = delete;
-
-    const std::string &Path() const { return m_sPath; }
-    std::string operator/(const std::string &name) const { return m_sPath + "/" + name; }
-    // The names of the files below the folder, relative and sorted.
-    std::vector<std::string> Files() const;
-
-private:
-    std::string m_sPath;
-};
+typedef testsupport::ScratchFolder Scratch;
 
 // A project file in the form Sleevio writes: CR LF line ends.
 std::string ProjectText(const std::string &title, const std::string &cover,

@@ -3,6 +3,7 @@
 // memory and file streams are the contract of both targets (tests/platform/StreamsTest.cpp).
 #include "platform/streams.h"
 
+#include "common/ScratchFolder.h"
 #include "win32/platform/Apartment.h"
 
 #include <gtest/gtest.h>
@@ -26,21 +27,13 @@ std::string ReadAll(IStream *stream) {
 class WindowsStreams : public ::testing::Test {
 protected:
     void SetUp() override {
-        char base[MAX_PATH + 1];
-        ASSERT_NE(GetTempPathA(sizeof base, base), 0u);
-        m_sDirectory = std::string(base) + "sleevio-streams-test\\";
-        CreateDirectoryA(m_sDirectory.c_str(), nullptr);
-        m_sPath = m_sDirectory + "stream.bin";
+        ASSERT_FALSE(m_folder.Path().empty());
         ASSERT_TRUE(m_apartment.Entered());
-    }
-    void TearDown() override {
-        DeleteFileA(m_sPath.c_str());
-        RemoveDirectoryA(m_sDirectory.c_str());
     }
 
     Apartment m_apartment;
-    std::string m_sDirectory;
-    std::string m_sPath;
+    const testsupport::ScratchFolder m_folder;
+    const std::string m_sPath = m_folder / "stream.bin";
 };
 
 TEST_F(WindowsStreams, FileStreamsTellWhyAFileCannotBeOpened) {
@@ -49,7 +42,7 @@ TEST_F(WindowsStreams, FileStreamsTellWhyAFileCannotBeOpened) {
         platform::FileStreamMode mode;
         HRESULT expected;
     } cases[] = {
-        {m_sDirectory + "no\\such\\dir.bin", platform::kFileStreamCreate, STG_E_PATHNOTFOUND},
+        {m_folder / "no\\such\\dir.bin", platform::kFileStreamCreate, STG_E_PATHNOTFOUND},
         {"NUL", platform::kFileStreamRead, STG_E_INVALIDNAME},
     };
     for (const auto &c : cases) {
