@@ -450,7 +450,9 @@ TEST(ProjectReader, CompanionFileNamesTheTemplateOnlyInItsExactShape) {
 
 TEST(ProjectReader, CompanionPathHasReferencesResolvedAndMustNameAFile) {
     importtest::ScratchDirectory directory;
-    const std::string templatePath = directory.Write("a&b c.nel", "NELT");
+    directory.Write("a&b c.nel", "NELT");
+    // The path as the companion spells it, with its references resolved.
+    const std::string templatePath = directory.Path() + "/a&b c.nel";
     const std::string companion = directory.Path() + "/p.xml";
     CFilter filter(nullptr);
     // An existing directory passes the existence test, as the run-time's access test has it.
