@@ -33,6 +33,10 @@ constexpr bool IsDoubleByteCodePage(uint32 codePage) {
 // The process's ANSI code page number (1252, 932, 65001, ...).
 uint32 AnsiCodePage();
 
+// The code page of the user's locale, whatever the ANSI code page is set to: on POSIX 65001 under
+// a UTF-8 locale, else 1252 (the ANSI code page's default there); on Windows the system's.
+uint32 LocaleCodePage();
+
 // True when the system supports double-byte character sets (IsDoubleByteCodePage).
 BOOL IsDbcsEnabled();
 

@@ -56,6 +56,11 @@ void RemoveOnSignal(const std::string &folder, const std::string &file,
                     const std::string &otherFile);
 void ForgetOnSignal();
 
+// The code page the user set for the run (--codepage, or SLEEVIO_CODEPAGE on POSIX), or on
+// Windows the system's, which the tool cannot change; 0 when the tool may choose each
+// project's.
+unsigned GivenCodePage();
+
 // The ANSI code page the module and the engine use, chosen for the time the object lives
 // (SLEEVIO_CODEPAGE on POSIX, put back afterwards). Windows keeps the system's code page: a
 // choice of another one is refused there, with the reason.

@@ -312,6 +312,7 @@ int Import(const CommandLine &line, const Console &console) {
     }
     const size_t total = line.projects.size();
     size_t imported = 0;
+    size_t unreadable = 0; // imported with characters their code page could not read
     for (size_t i = 0; i < total; ++i) {
         const std::string &project = line.projects[i];
         ShowProgress(console, i, total, project);
@@ -323,11 +324,16 @@ int Import(const CommandLine &line, const Console &console) {
         job.writeProject = line.writeProject;
         job.limits = line.limits;
         job.anyCover = line.anyCover;
+        job.codePage = GivenCodePage();
+        job.verbose = line.verbose;
         const ImportOutcome outcome = ImportProject(&module, job, console.out);
-        const bool speaks =
-            !outcome.done || !outcome.warnings.empty() || (line.verbose && !outcome.notes.empty());
+        const bool speaks = !outcome.done || !outcome.warnings.empty() ||
+                            !outcome.encodingNote.empty() ||
+                            (line.verbose && !outcome.notes.empty());
         if (console.progress && total > 1 && speaks)
             std::fprintf(console.err, "\r\033[K");
+        if (!outcome.encodingNote.empty())
+            Say(console, project + ": note: " + outcome.encodingNote);
         for (const std::string &warning : outcome.warnings)
             Say(console, project + ": warning: " + warning);
         for (const std::string &note : outcome.notes) {
@@ -338,6 +344,7 @@ int Import(const CommandLine &line, const Console &console) {
             Say(console, project + ": " + outcome.reason);
             continue;
         }
+        unreadable += outcome.unreadableCharacters ? 1 : 0;
         if (line.verbose)
             Say(console, project + " -> " + job.output);
         if (RenderDocument(line, project, job.output, console))
@@ -345,8 +352,11 @@ int Import(const CommandLine &line, const Console &console) {
     }
     ShowProgress(console, total, total, std::string());
     if (total > 1)
-        Say(console,
-            std::to_string(imported) + " of " + std::to_string(total) + " projects imported");
+        Say(console, std::to_string(imported) + " of " + std::to_string(total) +
+                         " projects imported" +
+                         (unreadable > 0 ? " (" + std::to_string(unreadable) +
+                                               " with characters their code page cannot read)"
+                                         : std::string()));
     return imported == total ? 0 : 1;
 }
 

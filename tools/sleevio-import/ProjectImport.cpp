@@ -27,6 +27,7 @@
 #include "platform/bstr.h"
 #include "platform/files.h"
 #include "platform/streams.h"
+#include "platform/text.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -208,21 +209,57 @@ bool ConvertCueSheet(const ImportJob &job, std::string *text, ImportOutcome *out
     return true;
 }
 
-// The bytes of a .toc project for the private copy, after the checks of its encoding; false
-// when the project is too large to check (it is then handed to the filter as it is).
-bool CheckProjectText(const ImportJob &job, std::string *text, bool *changed,
+// The code page a text is read in, decided from its bytes unless the user gave one: notes and
+// warnings into outcome; false (the reason in outcome) when the tool's own choice cannot read
+// every line, or UTF-16 is damaged.
+bool DecideTextEncoding(const ImportJob &job, const std::string &bytes, EncodingDecision *decision,
+                        ImportOutcome *outcome) {
+    if (!DecideEncoding(bytes, job.codePage, platform::LocaleCodePage(), decision,
+                        &outcome->reason))
+        return false;
+    if (job.codePage == 0 && !decision->unreadable.empty()) {
+        outcome->reason = UnreadableReason(*decision);
+        return false;
+    }
+    // A byte-order mark leaves no choice: only -v tells of it.
+    const std::string note = DescribeDecision(*decision, job.verbose);
+    if (decision->basis == EncodingDecision::Basis::kByteOrderMark)
+        outcome->notes.push_back(note);
+    else
+        outcome->encodingNote = note;
+    const std::vector<std::string> warnings = DecisionWarnings(*decision, job.codePage);
+    outcome->warnings.insert(outcome->warnings.end(), warnings.begin(), warnings.end());
+    outcome->unreadableCharacters = !decision->unreadable.empty();
+    return true;
+}
+
+// The decided text converted to the run's code page, for a run whose code page cannot change;
+// false, keeping reason, when that code page cannot hold it.
+bool InRunCodePage(const EncodingDecision &decision, std::string *text, std::string *reason) {
+    std::u16string units;
+    std::string converted;
+    if (!platform::CodePageToWide(decision.codePage, decision.text.data(), decision.text.size(),
+                                  &units) ||
+        !platform::WideToAnsi(units.data(), units.size(), &converted))
+        return false;
+    *text = converted;
+    reason->clear();
+    return true;
+}
+
+// The bytes of a .toc project for the private copy and the code page to read them in; false
+// when the project is too large to check (it is then handed to the filter as it is) or cannot
+// be read (then with outcome's reason).
+bool CheckProjectText(const ImportJob &job, std::string *text, EncodingDecision *decision,
                       ImportOutcome *outcome) {
     std::string reason;
     if (!ReadSmallFile(job.project, kDefaultMaxProject, text, &reason)) {
         outcome->notes.push_back("the encoding was not checked: the project " + reason);
         return false;
     }
-    *changed = DropByteOrderMark(text);
-    if (*changed)
-        outcome->notes.push_back("the UTF-8 byte-order mark at its start was dropped from the "
-                                 "copy the filter reads (with it, no title would be read)");
-    const std::vector<std::string> warnings = CheckEncoding(*text);
-    outcome->warnings.insert(outcome->warnings.end(), warnings.begin(), warnings.end());
+    if (!DecideTextEncoding(job, *text, decision, outcome))
+        return false;
+    *text = decision->text;
     return true;
 }
 
@@ -296,6 +333,7 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
         return outcome;
     const std::filesystem::path project = FilePath(job.project);
     std::string text;
+    EncodingDecision decision;
     bool useCopy = !job.templatePath.empty() || cue;
     if (cue) {
         if (!ConvertCueSheet(job, &text, &outcome))
@@ -305,13 +343,24 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
                          "cover in its COVERBMP line";
         return outcome;
     } else {
-        bool changed = false;
-        const bool checked = CheckProjectText(job, &text, &changed, &outcome);
-        useCopy = useCopy || changed;
+        const bool checked = CheckProjectText(job, &text, &decision, &outcome);
+        if (!checked && !outcome.reason.empty())
+            return outcome;
+        useCopy = useCopy || decision.changed;
         if (!checked && useCopy &&
             !ReadSmallFile(job.project, uintmax_t(-1), &text, &outcome.reason))
             return outcome;
     }
+    // The filter, and the tool's own naming of files, read in the code page decided: the tool's
+    // choice, or UTF-8 after a byte-order mark. Where the run's code page cannot change
+    // (Windows), the text is converted to it instead, when it can hold the text.
+    CodePageChoice runCodePage;
+    const bool decided =
+        job.codePage == 0 || decision.basis == EncodingDecision::Basis::kByteOrderMark;
+    if (decided && decision.codePage != 0 && decision.codePage != platform::AnsiCodePage() &&
+        !runCodePage.Choose(decision.codePage, &outcome.reason) &&
+        !InRunCodePage(decision, &text, &outcome.reason))
+        return outcome;
     const std::string companionText =
         job.templatePath.empty() ? std::string() : CompanionText(job.templatePath);
     if (job.writeProject) {

@@ -21,6 +21,10 @@ struct ImportJob {
     bool writeProject = false; // write the project converted from a cue sheet, not a document
     ImportLimits limits;
     bool anyCover = false; // a cover need not be a picture
+    // The code page the user set (or the system's, where none can be chosen); 0: the tool
+    // decides each project's from its bytes.
+    unsigned codePage = 0;
+    bool verbose = false; // the notes say more (the detector's answer)
 };
 
 struct ImportOutcome {
@@ -28,6 +32,10 @@ struct ImportOutcome {
     std::string reason; // why it failed, naming the file
     std::vector<std::string> warnings;
     std::vector<std::string> notes; // shown with -v
+    // The code page the tool chose for the project and why: shown whenever it is not empty.
+    std::string encodingNote;
+    // The project was imported in a code page given that cannot read all of its characters.
+    bool unreadableCharacters = false;
 };
 
 // True when path names a cue sheet (extension .cue, in any case).

@@ -261,6 +261,10 @@ uint32 AnsiCodePage() {
     return forTesting != 0 ? forTesting : CodePageSetting();
 }
 
+uint32 LocaleCodePage() {
+    return CodePageOfLocale();
+}
+
 BOOL IsDbcsEnabled() {
     return IsDoubleByteCodePage(AnsiCodePage()) ? TRUE : FALSE;
 }

@@ -89,6 +89,10 @@ uint32 AnsiCodePage() {
     return forTesting != 0 ? forTesting : GetACP();
 }
 
+uint32 LocaleCodePage() {
+    return GetACP();
+}
+
 BOOL IsDbcsEnabled() {
     if (!IsChosenForTesting())
         return GetSystemMetrics(SM_DBCSENABLED) != 0 ? TRUE : FALSE;

@@ -91,11 +91,16 @@ sleevio-import --check album/album.toc >/dev/full 2>err.txt
 check "--check into a full disk exits 1" test $? -eq 1
 check "a write error is named" contains err.txt "cannot write to standard output"
 
-# --- encoding warnings ------------------------------------------------------------------------
+# --- encodings ---------------------------------------------------------------------------------
+sleevio-import album/album.toc -o plain.nel 2>err.txt
+check "the 1252 example imports right with no code page given" contains <(texts plain.nel) \
+    "Hélène Marchetti Quartet – Nuits d'Été"
+check "the code page chosen is noted, with the way to choose another" contains err.txt \
+    "album/album.toc: note: read in code page 1252, the detector's choice (WINDOWS-1252); --codepage N reads it in another"
 SLEEVIO_CODEPAGE=65001 sleevio-import album/album.toc -o utf8.nel 2>err.txt
-check "a 1252 project under UTF-8 still imports" test -s utf8.nel
-check "a 1252 project under UTF-8 is warned about, naming the lines and the code page" \
-    contains err.txt "album/album.toc: warning: the text of lines 1, 4, 5, 6 and 9 more is not valid in code page 65001 (UTF-8), the code page in use; it reads in code page 1252: import with --codepage 1252"
+check "a 1252 project under a UTF-8 code page asked for still imports" test -s utf8.nel
+check "a 1252 project under a UTF-8 code page asked for is warned about, naming the lines and the code page the detector reads" \
+    contains err.txt "album/album.toc: warning: the text of lines 1, 4, 5, 6 and 9 more is not valid in code page 65001 (UTF-8), the code page in use: those characters are lost; the detector reads it in code page 1252 (WINDOWS-1252): import with --codepage 1252"
 sleevio-import --codepage 1252 album/album.toc -o right.nel 2>err.txt
 check "the right code page gets no warning" test ! -s err.txt
 printf '\xEF\xBB\xBFTITLE "Marked"\r\nINDEX AT 00:00:00 "One"\r\n' >bom.toc

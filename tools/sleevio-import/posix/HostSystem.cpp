@@ -3,6 +3,7 @@
 #include "HostSystem.h"
 
 #include "OutputSystem.h"
+#include "platform/text.h"
 
 #include <cerrno>
 #include <climits>
@@ -93,6 +94,11 @@ bool CreatePrivateDirectory(std::string *path, std::string *error) {
     }
     *path = name;
     return true;
+}
+
+unsigned GivenCodePage() {
+    const char *setting = std::getenv("SLEEVIO_CODEPAGE");
+    return setting != nullptr && setting[0] != 0 ? platform::AnsiCodePage() : 0;
 }
 
 CodePageChoice::~CodePageChoice() {

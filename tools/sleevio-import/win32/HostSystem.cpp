@@ -3,6 +3,7 @@
 #include "HostSystem.h"
 
 #include "WindowsReason.h"
+#include "platform/text.h"
 
 #include <windows.h>
 
@@ -121,6 +122,10 @@ bool CreatePrivateDirectory(std::string *path, std::string *error) {
     }
     *error = tools::WindowsReason(lastError);
     return false;
+}
+
+unsigned GivenCodePage() {
+    return platform::AnsiCodePage();
 }
 
 CodePageChoice::~CodePageChoice() {}
