@@ -15,8 +15,9 @@ project=examples/album/album.toc
 document=$build/examples/album.nel
 mkdir -p "$build/examples"
 echo "== importing $project"
-# Sleevio writes its projects in the Windows code page of the user: 1252 for this one.
-SLEEVIO_CODEPAGE=1252 "$build/sleevio-import" --verbose "$project" -o "$document" --pdf
+# Sleevio writes its projects in the Windows code page of the user (1252 for this one): the
+# tool finds it from the bytes.
+"$build/sleevio-import" --verbose "$project" -o "$document" --pdf
 
 echo "== what came out: the texts and pictures of $document (nel dump, shortened)"
 "$build/nel" dump "$document" |
@@ -36,4 +37,4 @@ echo "== $pictures cover pictures, each the $(stat -c %s examples/album/cover.jp
 echo "== the whole document: $build/nel dump $document"
 echo "== printable at true size: ${document%.nel}.pdf"
 echo "== the second example (companion file, DVD template):"
-echo "   SLEEVIO_CODEPAGE=1252 $build/sleevio-import $build/examples/summer-party/summer-party.toc"
+echo "   $build/sleevio-import $build/examples/summer-party/summer-party.toc"
