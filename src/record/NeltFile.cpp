@@ -173,7 +173,7 @@ MorvaneFileRecord *CNeltFile::ReadRecordBody() {
     uint32 room = size < kFirstBodyStep ? size : kFirstBodyStep;
     std::unique_ptr<MorvaneFileRecord> record = std::move(m_pSpareRecord);
     if (record) {
-        if (!record->Renew(m_nCurrentTag, room))
+        if (!record->RenewForFill(m_nCurrentTag, room))
             return nullptr;
         record->SetOrigin(0, 0);
     } else {
@@ -282,9 +282,10 @@ void CNeltFile::SetSubtreeStripper(StripSubTreeRecordHandler *stripper) {
 CNeltFileRecordHandler *CNeltFile::FindHandler(uint32 tag) {
     if (m_pSubtreeStripper != nullptr && m_pSubtreeStripper->ClaimsTag(tag))
         return m_pSubtreeStripper;
-    CNeltFileRecordHandler *handler = LookupTagMap(tag);
-    if (handler == nullptr)
-        handler = FindHandlerInList(tag);
+    // The list's handlers are the two PrepareHandlers makes, which claim exactly the tags they
+    // list, and the map is built from those lists: a tag the map lacks, no handler of the list
+    // claims. Only without a map is the list asked.
+    CNeltFileRecordHandler *handler = m_pTagMap ? m_pTagMap->Lookup(tag) : FindHandlerInList(tag);
     return handler != nullptr ? handler : m_pDefaultHandler;
 }
 

@@ -63,9 +63,10 @@ BOOL CNeltFileRecord::Prepare(BOOL zeroFill) {
         std::memset(m_pBody.get(), 0, m_nCapacity);
     // Without a log the record still works; its writes are simply not logged. A log that
     // never logged anything is a new one already.
-    if (!m_pTypeList || m_pTypeList->Data() != nullptr || m_pTypeList->Length() != 0 ||
-        m_pTypeList->IsBusy())
+    if (!m_pTypeList)
         m_pTypeList.reset(new (std::nothrow) FTTypeList);
+    else
+        m_pTypeList->Restart();
     return m_bReady;
 }
 
@@ -74,11 +75,16 @@ BOOL CNeltFileRecord::Reset(uint32 tag, uint32 declaredSize) {
 }
 
 BOOL CNeltFileRecord::Renew(uint32 tag, uint32 declaredSize) {
-    // A kept block is resized in place where the allocator can and zeroed whole by
-    // ResizeBody, as a new body is; sizes that get no body at all (0, open-ended, refused)
-    // leave none behind.
-    if (declaredSize == 0 || declaredSize >= kFixedSizeLimit)
-        m_pBody.reset();
+    return Refit(tag, declaredSize, TRUE);
+}
+
+BOOL CNeltFileRecord::RenewForFill(uint32 tag, uint32 declaredSize) {
+    return Refit(tag, declaredSize, FALSE);
+}
+
+BOOL CNeltFileRecord::Refit(uint32 tag, uint32 declaredSize, BOOL zero) {
+    // The block is kept whatever the size, also one that needs no body (which then shows
+    // none), so that a reader going from record to record allocates only to grow.
     m_bReady = FALSE;
     m_nTag = tag;
     m_nCapacity = 0;
@@ -87,7 +93,10 @@ BOOL CNeltFileRecord::Renew(uint32 tag, uint32 declaredSize) {
     m_nSequenceNumber = 0;
     m_nCursor = 0;
     m_bOverflow = FALSE;
-    return Prepare(FALSE);
+    m_bZeroNewBytes = zero;
+    const BOOL prepared = Prepare(FALSE);
+    m_bZeroNewBytes = TRUE;
+    return prepared;
 }
 
 BOOL CNeltFileRecord::GrowBody(uint32 newSize) {
@@ -102,14 +111,21 @@ BOOL CNeltFileRecord::GrowBody(uint32 newSize) {
     return TRUE;
 }
 
-// New bytes are zeroed so that no body ever exposes uninitialised memory.
+// New bytes are zeroed so that no body ever exposes uninitialised memory, unless the reader
+// that renewed the record fills them all. The block is reallocated only to grow, or to give
+// back most of a large one that a much smaller body now uses.
 BOOL CNeltFileRecord::ResizeBody(uint32 newCapacity) {
-    void *grown = ReallocBlock(m_pBody.get(), newCapacity);
-    if (!grown)
-        return FALSE;
-    m_pBody.release();
-    m_pBody.reset(static_cast<uint8 *>(grown));
-    std::memset(m_pBody.get() + m_nCapacity, 0, newCapacity - m_nCapacity);
+    const bool shrink = m_nAllocated > kKeptBlockSize && newCapacity < m_nAllocated / 4;
+    if (newCapacity > m_nAllocated || shrink) {
+        void *resized = ReallocBlock(m_pBody.get(), newCapacity);
+        if (!resized)
+            return FALSE;
+        m_pBody.release();
+        m_pBody.reset(static_cast<uint8 *>(resized));
+        m_nAllocated = newCapacity;
+    }
+    if (m_bZeroNewBytes && newCapacity > m_nCapacity)
+        std::memset(m_pBody.get() + m_nCapacity, 0, newCapacity - m_nCapacity);
     m_nCapacity = newCapacity;
     return TRUE;
 }
@@ -131,7 +147,7 @@ uint32 CNeltFileRecord::BodySize() const {
 }
 
 uint8 *CNeltFileRecord::Body() const {
-    return m_pBody.get();
+    return m_nCapacity != 0 ? m_pBody.get() : nullptr;
 }
 
 FTTypeList *CNeltFileRecord::TypeList() const {

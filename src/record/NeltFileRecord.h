@@ -121,6 +121,9 @@ public:
     // this record what a new CNeltFileRecord (tag, declaredSize) is after Prepare(FALSE), with
     // the same result, keeping the body's memory for a size that needs a body.
     BOOL Renew(uint32 tag, uint32 declaredSize);
+    // Renew for a reader that fills every byte of the body before anyone sees it: the body's
+    // bytes are left as the kept memory holds them.
+    BOOL RenewForFill(uint32 tag, uint32 declaredSize);
 
 private:
     // True for the engine's own classes, whose byte and text operations are CNeltFileRecord's:
@@ -132,6 +135,7 @@ private:
     BOOL PutLittleEndian(uint64 value, uint32 count);
     BOOL PutCoded(uint8 code, uint64 value, uint32 count);
     BOOL ResizeBody(uint32 newCapacity);
+    BOOL Refit(uint32 tag, uint32 declaredSize, BOOL zero);
     BOOL GrowOpenEnded();
 
     BOOL m_bReady;
@@ -141,6 +145,12 @@ private:
     BOOL m_bFixed;
     int32 m_nSequenceNumber;
     std::unique_ptr<uint8, BlockDeleter> m_pBody;
+    // The bytes the block holds: m_nCapacity or more, kept from one renewal to the next.
+    uint32 m_nAllocated = 0;
+    // ResizeBody zeroes the bytes a body gains (all but a RenewForFill).
+    BOOL m_bZeroNewBytes = TRUE;
+    // A block up to this size is kept however small the body it holds.
+    static constexpr uint32 kKeptBlockSize = 0x10000;
     uint32 m_nCursor;
     BOOL m_bOverflow;
     std::unique_ptr<FTTypeList> m_pTypeList;

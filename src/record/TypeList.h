@@ -41,12 +41,17 @@ public:
     // Appends the 4 bytes of n, least significant first.
     BOOL AddLength(uint32 n);
     void ClearBusy() { m_bBusy = FALSE; }
+    // Empties the log for a record made anew, keeping its buffer.
+    void Restart() {
+        m_nLength = 0;
+        m_bBusy = FALSE;
+    }
 
     BOOL IsBusy() const { return m_bBusy; }
     uint32 Length() const { return m_nLength; }
     uint32 Capacity() const { return m_nCapacity; }
-    // The logged bytes, or null while nothing was ever logged.
-    const uint8 *Data() const { return m_pBuffer.get(); }
+    // The logged bytes, or null while nothing is logged.
+    const uint8 *Data() const { return m_nLength != 0 ? m_pBuffer.get() : nullptr; }
 
 private:
     BOOL Grow(uint32 n);
