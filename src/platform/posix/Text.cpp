@@ -73,42 +73,60 @@ void IconvName(uint32 codePage, char *name, size_t room) {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-// One iconv descriptor per direction, reopened when the code page changes. Per thread, so
-// that no lock is needed and no descriptor is ever used by two threads at once.
+// The iconv descriptors of one direction for the last few code pages used, so that a tool
+// that reads a text in several code pages in turn (to tell which one reads it) does not open
+// them again each time. Per thread, so that no lock is needed and no descriptor is ever used by
+// two threads at once.
 class Converter {
 public:
     explicit Converter(bool toWide) : m_bToWide(toWide) {}
     Converter(const Converter &) = delete;
     Converter &operator=(const Converter &) = delete;
-    ~Converter() { Close(); }
+    ~Converter() {
+        for (Slot &slot : m_aSlots)
+            Close(&slot);
+    }
 
     bool ToWide() const { return m_bToWide; }
 
     // The descriptor for codePage in its initial shift state, or kNoConverter.
     iconv_t For(uint32 codePage) {
-        if (codePage != m_nCodePage) {
-            Close();
+        Slot *slot = nullptr;
+        for (Slot &kept : m_aSlots) {
+            if (kept.codePage == codePage)
+                slot = &kept;
+        }
+        if (slot == nullptr) {
+            slot = &m_aSlots[m_nNext];
+            m_nNext = (m_nNext + 1) % kSlots;
+            Close(slot);
             char name[32];
             IconvName(codePage, name, sizeof name);
-            m_cd = m_bToWide ? iconv_open("UTF-16LE", name) : iconv_open(name, "UTF-16LE");
-            m_nCodePage = codePage;
+            slot->cd = m_bToWide ? iconv_open("UTF-16LE", name) : iconv_open(name, "UTF-16LE");
+            slot->codePage = codePage;
         }
-        if (m_cd != kNoConverter)
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        return m_cd;
+        if (slot->cd != kNoConverter)
+            iconv(slot->cd, nullptr, nullptr, nullptr, nullptr);
+        return slot->cd;
     }
 
 private:
-    void Close() {
-        if (m_cd != kNoConverter)
-            iconv_close(m_cd);
-        m_cd = kNoConverter;
-        m_nCodePage = 0;
+    struct Slot {
+        uint32 codePage = 0;
+        iconv_t cd = kNoConverter;
+    };
+    static constexpr size_t kSlots = 4;
+
+    static void Close(Slot *slot) {
+        if (slot->cd != kNoConverter)
+            iconv_close(slot->cd);
+        slot->cd = kNoConverter;
+        slot->codePage = 0;
     }
 
     bool m_bToWide;
-    uint32 m_nCodePage = 0;
-    iconv_t m_cd = kNoConverter;
+    Slot m_aSlots[kSlots];
+    size_t m_nNext = 0;
 };
 
 thread_local Converter t_toWide(true);
@@ -145,6 +163,52 @@ bool PassWesternC1(bool toWide, char **in, size_t *inLeft, char **out, size_t *o
     return true;
 }
 
+// Code pages whose bytes below 0x80 are ASCII, and in which ASCII is written in those bytes.
+bool IsAsciiSuperset(uint32 codePage) {
+    return codePage == kCodePageUtf8 || (codePage >= 1250 && codePage <= 1258) || codePage == 874 ||
+           IsDoubleByteCodePage(codePage) || (codePage >= 28591 && codePage <= 28599) ||
+           codePage == 20127;
+}
+
+// The conversion of a text that is all ASCII, in a code page that holds ASCII as it is, without
+// iconv: true when it applied (with *full set when room ran out).
+bool ConvertAscii(bool toWide, uint32 codePage, const char *input, size_t length, char *output,
+                  size_t room, size_t *written, bool *full) {
+    if (!IsAsciiSuperset(codePage))
+        return false;
+    const uint8 *in = reinterpret_cast<const uint8 *>(input);
+    if (toWide) {
+        for (size_t i = 0; i < length; ++i) {
+            if (in[i] >= 0x80)
+                return false;
+        }
+        if (room < length * 2) {
+            *full = true;
+            return true;
+        }
+        for (size_t i = 0; i < length; ++i) {
+            output[2 * i] = static_cast<char>(in[i]);
+            output[2 * i + 1] = 0;
+        }
+        *written = length * 2;
+        return true;
+    }
+    if (length % 2 != 0)
+        return false;
+    for (size_t i = 0; i < length; i += 2) {
+        if (in[i] >= 0x80 || in[i + 1] != 0)
+            return false;
+    }
+    if (room < length / 2) {
+        *full = true;
+        return true;
+    }
+    for (size_t i = 0; i < length; i += 2)
+        output[i / 2] = static_cast<char>(in[i]);
+    *written = length / 2;
+    return true;
+}
+
 // Converts all of input into at most room bytes of output. False on any byte sequence the
 // code page does not define, on an incomplete one at the end, or when room runs out (with
 // *full set then, so the caller can retry with more room).
@@ -152,6 +216,8 @@ bool ConvertAll(Converter *converter, uint32 codePage, const char *input, size_t
                 char *output, size_t room, size_t *written, bool *full) {
     *written = 0;
     *full = false;
+    if (ConvertAscii(converter->ToWide(), codePage, input, length, output, room, written, full))
+        return !*full;
     const iconv_t cd = converter->For(codePage);
     if (cd == kNoConverter)
         return false;
