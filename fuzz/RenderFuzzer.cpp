@@ -1,7 +1,8 @@
 // Fuzz target: a native document drawn by the renderer, its records interpreted as design
 // records. The first byte chooses the output (PNG at a low resolution, SVG or PDF), the rest
 // is the document. A rendering that succeeds must have produced output; its warnings are
-// bounded in number.
+// bounded in number. The budgets are small, so that the most a legal document of the fuzzer's
+// length can make the renderer do stays far inside the time-out: a time-out is a fault.
 #include "FuzzSupport.h"
 
 #include "render/Renderer.h"
@@ -27,6 +28,18 @@ private:
 const render::Format kFormats[] = {render::Format::kPng, render::Format::kSvg,
                                    render::Format::kPdf};
 
+// A page's budgets: a picture of 2^22 pixels (2048 x 2048) decodes in milliseconds, and 32
+// pages of these in well under a second under the sanitizers.
+render::PageBudget FuzzBudget() {
+    render::PageBudget budget;
+    budget.pixels = uint64(1) << 22;
+    budget.objects = 500;
+    budget.textUnits = 20000;
+    budget.fonts = 8;
+    budget.fillPages = 4;
+    return budget;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8 *data, size_t size) {
@@ -39,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8 *data, size_t size) {
     options.format = kFormats[control % 3];
     options.page = 1 + (control >> 2) % 4;
     options.dpi = 9;
+    options.budget = FuzzBudget();
+    options.limits.record = uint64(1) << 20;
     CountingSink sink;
     render::RenderReport report;
     std::string error;

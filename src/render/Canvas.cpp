@@ -38,6 +38,13 @@ Canvas::~Canvas() {
         cairo_destroy(m_pContext);
     if (m_pSurface != nullptr)
         cairo_surface_destroy(m_pSurface);
+    ReleasePictures();
+}
+
+void Canvas::ReleasePictures() {
+    for (cairo_surface_t *picture : m_pagePictures)
+        cairo_surface_destroy(picture);
+    m_pagePictures.clear();
 }
 
 bool Canvas::Put(const unsigned char *data, size_t size) {
@@ -152,9 +159,11 @@ bool Canvas::EndPage(std::string *error) {
     switch (m_options.format) {
     case Format::kPdf:
         cairo_show_page(m_pContext);
+        ReleasePictures();
         return Check(cairo_status(m_pContext), error);
     case Format::kSvg:
         cairo_surface_finish(m_pSurface);
+        ReleasePictures();
         if (!Check(cairo_surface_status(m_pSurface), error))
             return false;
         return FinishSvg() || Check(CAIRO_STATUS_WRITE_ERROR, error);
@@ -177,6 +186,12 @@ bool Canvas::Finish(std::string *error) {
 bool Canvas::Meets(const Box &box, double margin) const {
     return box.x1 >= -margin && box.y1 >= -margin && box.x0 <= m_nWidth + margin &&
            box.y0 <= m_nHeight + margin;
+}
+
+double Canvas::PageShare(const Box &box, double margin) const {
+    const double width = std::min(box.x1 + margin, m_nWidth) - std::max(box.x0 - margin, 0.0);
+    const double height = std::min(box.y1 + margin, m_nHeight) - std::max(box.y0 - margin, 0.0);
+    return width > 0 && height > 0 ? width * height / (m_nWidth * m_nHeight) : 0;
 }
 
 Box Canvas::Bounded(const Box &box) const {
@@ -226,9 +241,7 @@ void Canvas::Ellipse(double cx, double cy, double rx, double ry, const Colour *f
     cairo_new_path(m_pContext);
 }
 
-void Canvas::Picture(cairo_surface_t *picture, const Box &frame) {
-    const double width = cairo_image_surface_get_width(picture);
-    const double height = cairo_image_surface_get_height(picture);
+void Canvas::Picture(cairo_surface_t *picture, double width, double height, const Box &frame) {
     const Box cut = Bounded(frame);
     const double frameWidth = frame.x1 - frame.x0;
     const double frameHeight = frame.y1 - frame.y0;
@@ -244,6 +257,8 @@ void Canvas::Picture(cairo_surface_t *picture, const Box &frame) {
     cairo_set_source_surface(m_pContext, picture, 0, 0);
     cairo_paint(m_pContext);
     cairo_restore(m_pContext);
+    if (m_options.format != Format::kPng)
+        m_pagePictures.push_back(cairo_surface_reference(picture));
 }
 
 void Canvas::CrossedFrame(const Box &frame) {

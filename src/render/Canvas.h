@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace render {
 
@@ -58,8 +59,13 @@ public:
     void FillBox(const Box &box, const Colour &colour);
     void StrokeBox(const Box &box, double lineWidth);
     void Ellipse(double cx, double cy, double rx, double ry, const Colour *fill, double lineWidth);
-    // The picture fills the frame keeping its proportions, centred, cut at the frame's edges.
-    void Picture(cairo_surface_t *picture, const Box &frame);
+    // The picture, of width x height pixels, fills the frame keeping its proportions, centred,
+    // cut at the frame's edges. A PDF or SVG page holds the surface until the page is written
+    // (Cairo draws it then); the canvas keeps it so long, and lets it go only after that, when
+    // Cairo no longer needs a copy of it.
+    void Picture(cairo_surface_t *picture, double width, double height, const Box &frame);
+    // The share of the page's area that the box, grown by margin on every side, covers.
+    double PageShare(const Box &box, double margin) const;
     // A frame whose picture cannot be drawn: its outline and both diagonals.
     void CrossedFrame(const Box &frame);
     // Cairo draws texts as glyph outlines; an SVG also carries each line as a transparent
@@ -72,6 +78,8 @@ private:
     bool Put(const unsigned char *data, size_t size);
     // Writes the SVG's held-back end with the text layer before its closing tag.
     bool FinishSvg();
+    // Lets go of the pictures of the page just written.
+    void ReleasePictures();
     // The box cut to the page grown by a page on each side: what is drawn stays the same,
     // and coordinates stay where Cairo's fixed-point numbers hold them.
     Box Bounded(const Box &box) const;
@@ -86,6 +94,7 @@ private:
     // The SVG's last bytes, held back until the text layer is put before "</svg>".
     std::string m_sSvgTail;
     std::string m_sTextLayer;
+    std::vector<cairo_surface_t *> m_pagePictures;
 };
 
 } // namespace render

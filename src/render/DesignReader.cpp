@@ -10,8 +10,11 @@
 #include "render/JpegPicture.h"
 #include "support/Utf8.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace render {
@@ -62,26 +65,14 @@ Box FetchBox(CNeltFileRecord *record) {
     return PointBox(corners[0], corners[1], corners[2], corners[3]);
 }
 
-// UTF-8 of UTF-16 units; a lone surrogate, a control or a line break becomes U+FFFD, the
-// replacement character (a tab a blank), so one line record stays one drawn line.
-std::string Utf8(const std::u16string &units) {
-    std::string text;
-    text.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i) {
-        uint32 code = units[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] < 0xE000) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        } else if (code == '\t') {
-            code = ' ';
-        } else if ((code >= 0xD800 && code < 0xE000) || code < 0x20 ||
-                   (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029) {
-            code = 0xFFFD;
-        }
-        AppendUtf8(&text, code);
-    }
-    return text;
+// Unicode's stream-safe text format (UAX #15) puts no more than this many combining marks on one
+// character; a longer run takes the text shaper time in proportion to its square.
+const size_t kMaxMarksInARow = 30;
+
+// Noncharacters (U+FDD0 to U+FDEF and the last two of every plane) are not for texts, and
+// U+FFFE and U+FFFF are no characters of XML, which an SVG is.
+bool IsNoncharacter(uint32 code) {
+    return (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
 }
 
 // A zero-terminated UTF-16 text at the record's cursor: at most limit units are kept, the
@@ -99,8 +90,42 @@ bool FetchName(CNeltFileRecord *record, uint32 limit, std::u16string *name) {
 
 } // namespace
 
+std::string DesignReader::Utf8(const std::u16string &units) {
+    std::string text;
+    text.reserve(units.size());
+    size_t marks = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        uint32 code = units[i];
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (code == '\t') {
+            code = ' ';
+        } else if ((code >= 0xD800 && code < 0xE000) || code < 0x20 ||
+                   (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029 ||
+                   IsNoncharacter(code)) {
+            if (m_nReplaced++ == 0) {
+                m_nFirstReplaced = code;
+                m_nReplacedRecord = m_nRecord;
+            }
+            code = 0xFFFD;
+        }
+        marks = g_unichar_ismark(gunichar(code)) ? marks + 1 : 0;
+        if (marks > kMaxMarksInARow) {
+            if (m_nMarksLeftOut++ == 0)
+                m_nMarksRecord = m_nRecord;
+            continue;
+        }
+        AppendUtf8(&text, code);
+    }
+    return text;
+}
+
 DesignReader::DesignReader(const RenderOptions &options, Canvas *canvas, RenderReport *report)
-    : m_options(options), m_pCanvas(canvas), m_pReport(report), m_textSetter(report) {
+    : m_options(options), m_pCanvas(canvas), m_pReport(report), m_textSetter(report),
+      m_budget(options.budget) {
     Level document;
     document.kind = Kind::kDocument;
     m_levels.push_back(document);
@@ -119,6 +144,15 @@ void DesignReader::PassOver(uint32 tag) {
         m_passedOver[tag] = 1;
     else
         ++m_nOtherTagsPassed;
+}
+
+double DesignReader::Covered(const Box &box, bool filled, double lineWidth) const {
+    const double grown = m_pCanvas->PageShare(box, lineWidth / 2);
+    if (filled || lineWidth <= 0)
+        return filled ? grown : 0;
+    // An outline covers its length times its width, and never more than the box it rings.
+    const double length = 2 * ((box.x1 - box.x0) + (box.y1 - box.y0));
+    return std::min(grown, length * lineWidth / (m_pCanvas->PageWidth() * m_pCanvas->PageHeight()));
 }
 
 bool DesignReader::BodyHolds(CNeltFileRecord *record, uint32 size, const char *what) {
@@ -288,6 +322,18 @@ bool DesignReader::EndPage() {
     const bool drawn = m_bPageDrawn;
     m_bPageOpen = false;
     m_bPageDrawn = false;
+    if (drawn) {
+        std::vector<std::string> warnings;
+        m_budget.EndPage(m_nPages, &warnings);
+        for (const std::string &warning : warnings)
+            Warn(warning);
+        if (m_nMarksLeftOut > 0)
+            Warn("page " + Number(uint64(m_nPages)) + ": " + Number(m_nMarksLeftOut) +
+                 " combining marks left out, the first in the text object at record " +
+                 Number(uint64(m_nMarksRecord)) + ": a character carries at most " +
+                 Number(kMaxMarksInARow) + " (Unicode's stream-safe text format)");
+    }
+    m_nMarksLeftOut = 0;
     return !drawn || m_pCanvas->EndPage(&m_sError);
 }
 
@@ -309,6 +355,10 @@ void DesignReader::Rectangle(CNeltFileRecord *record) {
     if (!m_pCanvas->Meets(box, Points(lineWidth)))
         return;
     const Style &style = Current().style;
+    if (!m_budget.Spend({{Budget::kObjects, 1},
+                         {Budget::kFill, Covered(box, style.hasFill, Points(lineWidth))}},
+                        m_nRecord))
+        return;
     if (style.hasFill)
         m_pCanvas->FillBox(box, style.fill);
     m_pCanvas->StrokeBox(box, Points(lineWidth));
@@ -337,6 +387,10 @@ void DesignReader::Ellipse(CNeltFileRecord *record) {
         return;
     }
     const Style &style = Current().style;
+    if (!m_budget.Spend({{Budget::kObjects, 1},
+                         {Budget::kFill, Covered(box, style.hasFill, Points(lineWidth))}},
+                        m_nRecord))
+        return;
     m_pCanvas->Ellipse(cx, cy, radiusX, radiusY, style.hasFill ? &style.fill : nullptr,
                        Points(lineWidth));
 }
@@ -360,7 +414,10 @@ void DesignReader::PictureFrame(CNeltFileRecord *record) {
     m_pending.box = FetchBox(record);
     m_pending.record = m_nRecord;
     const Style &style = Current().style;
-    if (Drawing() && style.hasFill && m_pCanvas->Meets(m_pending.box, 0))
+    if (Drawing() && style.hasFill && m_pCanvas->Meets(m_pending.box, 0) &&
+        m_budget.Spend(
+            {{Budget::kObjects, 1}, {Budget::kFill, m_pCanvas->PageShare(m_pending.box, 0)}},
+            m_nRecord))
         m_pCanvas->FillBox(m_pending.box, style.fill);
 }
 
@@ -370,7 +427,9 @@ void DesignReader::Picture(CNeltFileRecord *record) {
         return;
     }
     const Box frame = Current().opener.box;
-    if (!Drawing() || !m_pCanvas->Meets(frame, 0))
+    if (!Drawing() || !m_pCanvas->Meets(frame, 0) ||
+        !m_budget.Spend({{Budget::kObjects, 1}, {Budget::kFill, m_pCanvas->PageShare(frame, 0)}},
+                        m_nRecord))
         return;
     std::u16string name;
     const std::string where =
@@ -384,7 +443,19 @@ void DesignReader::Picture(CNeltFileRecord *record) {
     const size_t size = record->BodySize() > offset ? record->BodySize() - offset : 0;
     const unsigned char *bytes = size > 0 ? record->Body() + offset : nullptr;
     const std::string named = where + " (" + Utf8(name) + ")";
-    DecodedPicture picture = DecodeJpeg(bytes, size, m_options.format != Format::kPng);
+    const double room = m_budget.Room(Budget::kPixels);
+    DecodedPicture picture =
+        DecodeJpeg(bytes, size,
+                   m_options.format == Format::kPng   ? PictureUse::kPixels
+                   : m_options.format == Format::kPdf ? PictureUse::kEmbedded
+                                                      : PictureUse::kEmbeddedImage,
+                   room > 0 ? uint64(room) : 0);
+    if (picture.overBudget) {
+        m_budget.LeftOut(Budget::kPixels, m_nRecord);
+        m_pCanvas->CrossedFrame(frame);
+        return;
+    }
+    m_budget.Spend({{Budget::kPixels, double(picture.pixels)}}, m_nRecord);
     if (picture.surface == nullptr) {
         Warn(named + " is not a JPEG picture the decoder takes (" + picture.reason +
              "): drawn as a crossed frame");
@@ -393,7 +464,7 @@ void DesignReader::Picture(CNeltFileRecord *record) {
     }
     if (!picture.reason.empty())
         Warn(named + " is damaged (" + picture.reason + "): drawn as far as it decodes");
-    m_pCanvas->Picture(picture.surface, frame);
+    m_pCanvas->Picture(picture.surface, picture.width, picture.height, frame);
     cairo_surface_destroy(picture.surface);
 }
 
@@ -502,9 +573,28 @@ void DesignReader::DrawLine() {
     const double reach = 4 * size * double(m_line.size() + 1);
     if (!m_pCanvas->Meets({x, y, x, y}, reach))
         return;
-    const DrawnLine drawn = {Utf8(m_line),         style.face,        size,
-                             style.alignment,      line.opener.x,     line.opener.y,
-                             line.opener.rotation, line.opener.offset};
+    const uint64 marksBefore = m_nMarksLeftOut;
+    const uint64 replacedBefore = m_nReplaced;
+    const std::string utf8 = Utf8(m_line);
+    if (marksBefore == 0 && m_nMarksLeftOut > 0)
+        m_nMarksRecord = line.opener.record;
+    if (replacedBefore == 0 && m_nReplaced > 0)
+        m_nReplacedRecord = line.opener.record;
+    const double units = double(m_line.size() - (m_nMarksLeftOut - marksBefore));
+    if (!m_budget.Spend({{Budget::kObjects, 1},
+                         {Budget::kTextUnits, units},
+                         {Budget::kFonts, m_budget.FontCost(style.face, style.size)}},
+                        line.opener.record))
+        return;
+    m_budget.UseFont(style.face, style.size);
+    const DrawnLine drawn = {utf8,
+                             style.face,
+                             size,
+                             style.alignment,
+                             line.opener.x,
+                             line.opener.y,
+                             line.opener.rotation,
+                             line.opener.offset};
     m_textSetter.DrawLine(m_pCanvas->Context(), drawn);
     m_pCanvas->AddTextLayerLine(drawn);
 }
@@ -534,6 +624,15 @@ bool DesignReader::Finish() {
     }
     if (!m_pCanvas->Finish(&m_sError))
         return false;
+    if (m_nReplaced > 0) {
+        char unit[16];
+        std::snprintf(unit, sizeof unit, "U+%04X", m_nFirstReplaced);
+        m_pReport->notes.push_back(
+            Number(m_nReplaced) + (m_nReplaced == 1 ? " unit" : " units") +
+            " of texts and names that are no characters of a text drawn as U+FFFD, the "
+            "replacement character: the first, " +
+            unit + ", at record " + Number(uint64(m_nReplacedRecord)));
+    }
     if (m_nWarnings > kMaxWarnings)
         m_pReport->warnings.push_back(Number(m_nWarnings - kMaxWarnings) +
                                       " more warnings not shown");

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "render/BudgetLedger.h"
 #include "render/Canvas.h"
 #include "render/RenderOptions.h"
 #include "render/TextSetter.h"
@@ -69,11 +70,17 @@ private:
     };
 
     Level &Current() { return m_levels.back(); }
+    // UTF-8 of UTF-16 units as it is drawn: a unit that is no character of a text becomes
+    // U+FFFD (counted for the note), a tab a blank, and the combining marks on one character
+    // past the most it may carry are left out (counted for the page's warning).
+    std::string Utf8(const std::u16string &units);
     bool Drawing() const { return m_bPageOpen && m_bPageDrawn; }
     void Warn(const std::string &text);
     void PassOver(uint32 tag);
     // The record's body holds at least size bytes; otherwise a warning and false.
     bool BodyHolds(CNeltFileRecord *record, uint32 size, const char *what);
+    // The share of the page a shape in the box covers: the box when filled, else its outline.
+    double Covered(const Box &box, bool filled, double lineWidth) const;
 
     bool Down();
     bool Up();
@@ -114,6 +121,15 @@ private:
     // The line being gathered: its UTF-16 units, whether it was drawn.
     std::u16string m_line;
     bool m_bLineDrawn = true;
+
+    BudgetLedger m_budget;
+    // Combining marks left out on the page being drawn, and the text object of the first.
+    uint64 m_nMarksLeftOut = 0;
+    int32 m_nMarksRecord = 0;
+    // Units that are no characters, in all texts and names: said once, in the notes.
+    uint64 m_nReplaced = 0;
+    uint32 m_nFirstReplaced = 0;
+    int32 m_nReplacedRecord = 0;
 
     std::map<uint32, uint64> m_passedOver;
     uint64 m_nOtherTagsPassed = 0;

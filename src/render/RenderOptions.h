@@ -1,6 +1,10 @@
-// What a rendering makes (the output format, the page, the resolution) and what it tells the
-// person who asked for it: warnings about the document and, for -v, notes on what was done.
+// What a rendering makes (the output format, the page, the resolution), what it may spend on a
+// document it does not trust, and what it tells the person who asked for it: warnings about the
+// document and, for -v, notes on what was done.
 #pragma once
+
+#include "platform/types.h"
+#include "record/ReadLimits.h"
 
 #include <cstddef>
 #include <string>
@@ -15,12 +19,40 @@ const double kMinDpi = 1;
 const double kMaxDpi = 2400;
 const double kDefaultDpi = 150;
 
+// What the drawing of one page may cost, each a limit a user can raise (nel render's option in
+// brackets): far more than any real design needs, so that a hostile document is drawn in time
+// and memory in proportion to its size. What a page would draw past a budget is left out (a
+// picture drawn as a crossed frame), with one warning a budget. A PDF's pages together have
+// kDocumentPages times each budget.
+struct PageBudget {
+    // Pixels of the pictures decoded for a page (--max-pixels): 2^28, eleven pictures of 24
+    // megapixels.
+    uint64 pixels = uint64(1) << 28;
+    // Shapes, picture frames, pictures and text lines drawn (--max-objects): Cairo's PDF and
+    // SVG surfaces keep about 1 KB for each until the page is written, and take some 0.1 ms
+    // for each.
+    uint64 objects = 10000;
+    // UTF-16 units of text drawn, combining marks included (--max-text).
+    uint64 textUnits = 200000;
+    // Distinct faces and sizes the texts are drawn in (--max-fonts).
+    uint64 fonts = 64;
+    // The area filled (shapes, outlines, pictures), in multiples of the page's area
+    // (--max-fill).
+    uint64 fillPages = 20;
+};
+
+// How many pages' budgets a whole PDF may use.
+const uint64 kDocumentPages = 32;
+
 struct RenderOptions {
     Format format = Format::kPdf;
     // The page an SVG or a PNG shows, from 1; a PDF holds every page.
     int page = 1;
     // Pixels per inch of a PNG; PDF and SVG are drawn in points.
     double dpi = kDefaultDpi;
+    // The reading of the document (--max-record, --max-ratio).
+    RecordReadLimits limits = {kDefaultRecordLimit, kDefaultRatioLimit};
+    PageBudget budget;
 };
 
 // Where the output's bytes go.

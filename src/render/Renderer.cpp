@@ -23,6 +23,30 @@ int32 TakeRecord(void *context, CNeltFileRecord *record) {
     return reading->reader->Take(record) ? 0 : -1;
 }
 
+// Why the reading stopped: at a read limit (named with the option that raises it), in the
+// design reader, or in the engine.
+std::string ReadFailure(const CImporter &importer, const RenderOptions &options,
+                        const DesignReader &reader, int32 lastRecord) {
+    const CNeltFile *file = importer.RecordFile();
+    const std::string record = std::to_string(file != nullptr ? file->SequenceCount() : 0);
+    switch (importer.LimitStop()) {
+    case ReadLimitStop::kRecord:
+        return "record " + record + " holds " + std::to_string(file->CurrentSize()) +
+               " bytes, more than the record limit of " + std::to_string(options.limits.record) +
+               " bytes (--max-record BYTES raises it)";
+    case ReadLimitStop::kInflate:
+        return "the document unpacks into more than " + std::to_string(options.limits.ratio) +
+               " times its size by record " + record +
+               ", past the decompression limit (--max-ratio N raises it)";
+    case ReadLimitStop::kNone:
+        break;
+    }
+    if (!reader.Error().empty())
+        return reader.Error();
+    return "the document cannot be read after record " + std::to_string(lastRecord) +
+           " (nel dump shows where)";
+}
+
 } // namespace
 
 bool RenderDocument(const std::string &path, const RenderOptions &options, OutputSink *sink,
@@ -33,6 +57,7 @@ bool RenderDocument(const std::string &path, const RenderOptions &options, Outpu
         return false;
     }
     CImporter importer;
+    importer.SetReadLimits(options.limits);
     const bool opened = importer.OpenStream(stream);
     stream->Release();
     if (!opened) {
@@ -44,10 +69,7 @@ bool RenderDocument(const std::string &path, const RenderOptions &options, Outpu
     Reading reading = {&reader, 0};
     importer.SetRecordCallback(&reading, &TakeRecord);
     if (!importer.ReadAllRecords()) {
-        *error = !reader.Error().empty()
-                     ? reader.Error()
-                     : "the document cannot be read after record " +
-                           std::to_string(reading.lastRecord) + " (nel dump shows where)";
+        *error = ReadFailure(importer, options, reader, reading.lastRecord);
         return false;
     }
     if (!reader.Finish()) {

@@ -3,6 +3,7 @@
 #include "RenderTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cstdio>
 
@@ -249,6 +250,193 @@ down
     EXPECT_TRUE(Image(png.bytes).HasInk(20, 180, 60, 199)) << "the lines on the page";
     EXPECT_NE(Joined(png.report.warnings).find("999984 of the 1000000 lines"), std::string::npos)
         << Joined(png.report.warnings);
+}
+
+size_t Count(const std::string &text, const std::string &part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// An A4 page of 20 picture frames (records 4, 8, ... 80), each holding picture.jpg (records 6,
+// 10, ... 82).
+std::string TwentyPictures() {
+    std::string records = "4000 u32 595276 841890\ndown\n";
+    for (int i = 0; i < 20; ++i) {
+        const int x = 20000 + i % 4 * 140000, y = 20000 + i / 4 * 160000;
+        records += "4040 i32 " + std::to_string(x) + " " + std::to_string(y) + " " +
+                   std::to_string(x + 130000) + " " + std::to_string(y + 150000) +
+                   "\ndown\n67 wtext \"bomb.jpg\" file \"picture.jpg\"\nup\n";
+    }
+    return records + "up\n";
+}
+
+// Twenty pictures of a few hundred bytes that each declare 8192 x 8192 pixels: a page decodes
+// pictures up to its budget of pixels, and draws the rest as crossed frames.
+TEST(HostileInput, PicturesPastThePagesPixelBudgetAreDrawnAsCrossedFrames) {
+    const struct {
+        render::Format format;
+        uint64 pixels;
+        const char *drawnMark; // one in the output for each picture drawn
+        size_t drawn;
+        const char *warning;
+    } kCases[] = {
+        {render::Format::kPdf, render::PageBudget().pixels, "/DCTDecode", 4,
+         "page 1: 16 pictures drawn as crossed frames, the first at record 22: a page decodes "
+         "at most 268435456 pixels of pictures (--max-pixels N raises it)"},
+        {render::Format::kSvg, render::PageBudget().pixels, "<image ", 4,
+         "page 1: 16 pictures drawn as crossed frames, the first at record 22"},
+        {render::Format::kPng, uint64(1) << 27, nullptr, 2,
+         "page 1: 18 pictures drawn as crossed frames, the first at record 14: a page decodes "
+         "at most 134217728 pixels of pictures"},
+    };
+    Scratch scratch;
+    scratch.Write("picture.jpg", JpegDeclaring(8192, 8192));
+    const std::string path = scratch.Build(kHeader + TwentyPictures() + "eof\n");
+    for (const auto &bomb : kCases) {
+        render::RenderOptions options;
+        options.format = bomb.format;
+        options.dpi = 9;
+        options.budget.pixels = bomb.pixels;
+        const Rendering rendering = Render(path, options);
+        ASSERT_TRUE(rendering.done) << rendering.error;
+        const std::string warnings = Joined(rendering.report.warnings);
+        EXPECT_NE(warnings.find(bomb.warning), std::string::npos) << warnings;
+        EXPECT_EQ(Count(warnings, "is damaged (Corrupt JPEG data"), bomb.drawn) << warnings;
+        if (bomb.drawnMark != nullptr) {
+            EXPECT_EQ(Count(rendering.bytes, bomb.drawnMark), bomb.drawn);
+        }
+    }
+}
+
+// A progressive JPEG's scans each pass over the whole picture: a picture whose scans would
+// make more work than a picture is decoded with is refused at the scan that passes it.
+TEST(HostileInput, AProgressivePictureOfTooManyScansIsDrawnAsACrossedFrame) {
+    const struct {
+        int side, scans;
+        const char *reason;
+    } kCases[] = {
+        {8192, 499,
+         "(17 scans of 67108864 pixels in a progressive JPEG, more than the 1073741824 pixels "
+         "all scans of a picture are decoded with): drawn as a crossed frame"},
+        {16, 501, "(more than 500 scans in a progressive JPEG): drawn as a crossed frame"},
+    };
+    for (const auto &bomb : kCases) {
+        Scratch scratch;
+        scratch.Write("progressive.jpg", ProgressiveJpeg(bomb.side, bomb.side, bomb.scans));
+        const std::string path = scratch.Build(kHeader + std::string(R"(4000 u32 200000 200000
+down
+  4040 i32 20000 20000 180000 180000
+  down
+    67 wtext "progressive.jpg" file "progressive.jpg"
+  up
+up
+eof
+)"));
+        for (const render::Format format :
+             {render::Format::kPdf, render::Format::kSvg, render::Format::kPng}) {
+            const Rendering rendering = RenderAs(path, format);
+            ASSERT_TRUE(rendering.done) << rendering.error;
+            const std::string warnings = Joined(rendering.report.warnings);
+            EXPECT_NE(warnings.find("page 1: the picture at record 6 (progressive.jpg) is not a "
+                                    "JPEG picture the decoder takes " +
+                                    std::string(bomb.reason)),
+                      std::string::npos)
+                << warnings;
+        }
+    }
+}
+
+// A page of one text line (the text object at record 4) whose text is given in the text form.
+std::string OneLine(const std::string &text) {
+    return kHeader + std::string(R"(4000 u32 200000 200000
+down
+  2100 i32 20000 100000 i32 0
+  down
+    2200
+    down
+      2201 wchars ")") +
+           text + "\"\n      2203\n    up\n  up\nup\neof\n";
+}
+
+std::string SvgText(const Rendering &svg) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(svg.bytes.data(), svg.bytes.size());
+    EXPECT_TRUE(parsed) << parsed.description();
+    return document.select_node("//text").node().child_value();
+}
+
+// Unicode's stream-safe text format puts at most 30 combining marks on a character; the
+// shaper's time grows with the square of a longer run.
+TEST(HostileInput, CombiningMarksPastThirtyOnOneCharacterAreLeftOut) {
+    std::string marks;
+    for (int i = 0; i < 9999; ++i)
+        marks += "\\u0301";
+    Scratch scratch;
+    const Rendering svg = RenderAs(scratch.Build(OneLine("a" + marks)), render::Format::kSvg);
+    ASSERT_TRUE(svg.done) << svg.error;
+    std::string drawn = "a";
+    for (int i = 0; i < 30; ++i)
+        drawn += "\xCC\x81";
+    EXPECT_EQ(SvgText(svg), drawn);
+    EXPECT_NE(Joined(svg.report.warnings)
+                  .find("page 1: 9969 combining marks left out, the first in the text object at "
+                        "record 4: a character carries at most 30 (Unicode's stream-safe text "
+                        "format)"),
+              std::string::npos)
+        << Joined(svg.report.warnings);
+}
+
+// U+FFFE and U+FFFF are no characters of XML: an SVG holding them is refused by its readers.
+TEST(HostileInput, NoncharactersOfATextAreDrawnAsTheReplacementCharacter) {
+    Scratch scratch;
+    const Rendering svg =
+        RenderAs(scratch.Build(OneLine("x\\uFFFFy\\uFFFEz\\uFDD0")), render::Format::kSvg);
+    ASSERT_TRUE(svg.done) << svg.error;
+    EXPECT_EQ(SvgText(svg), "x\xEF\xBF\xBDy\xEF\xBF\xBDz\xEF\xBF\xBD");
+    for (const char *noncharacter : {"\xEF\xBF\xBF", "\xEF\xBF\xBE", "\xEF\xB7\x90"})
+        EXPECT_EQ(svg.bytes.find(noncharacter), std::string::npos);
+    const std::string notes = Joined(svg.report.notes);
+    EXPECT_EQ(Count(notes, "no characters of a text"), 1u) << notes;
+    EXPECT_NE(notes.find("3 units of texts and names that are no characters of a text drawn as "
+                         "U+FFFD, the replacement character: the first, U+FFFF, at record 4\n"),
+              std::string::npos)
+        << notes;
+}
+
+// The reading stops at the record limit or when the compressed sections unpack past the ratio
+// limit, before the records are held in memory, and says which option raises the limit.
+TEST(HostileInput, ADocumentPastAReadLimitIsRefusedNamingTheLimit) {
+    const struct {
+        uint64 record, ratio;
+        size_t zeros; // bytes of the record in the compressed section
+        const char *error;
+    } kCases[] = {
+        {1024, render::RenderOptions().limits.ratio, 2048,
+         "record 4 holds 2048 bytes, more than the record limit of 1024 bytes (--max-record "
+         "BYTES raises it)"},
+        {render::RenderOptions().limits.record, render::RenderOptions().limits.ratio, 16 << 20,
+         "the document unpacks into more than 200 times its size by record 4, past the "
+         "decompression limit (--max-ratio N raises it)"},
+    };
+    for (const auto &bomb : kCases) {
+        Scratch scratch;
+        scratch.Write("zeros.bin", std::string(bomb.zeros, '\0'));
+        const std::string path = scratch.Build(kHeader + std::string(R"(4000 u32 200000 200000
+compress u32 0 {
+  9999 file "zeros.bin"
+  endcompress
+}
+eof
+)"));
+        render::RenderOptions options;
+        options.limits.record = bomb.record;
+        options.limits.ratio = bomb.ratio;
+        const Rendering rendering = Render(path, options);
+        EXPECT_FALSE(rendering.done);
+        EXPECT_EQ(rendering.error, bomb.error);
+    }
 }
 
 } // namespace

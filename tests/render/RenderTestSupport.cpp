@@ -81,6 +81,30 @@ std::string JpegOfTwoHalves(int width, int height, Rgb left, Rgb right, bool cmy
     return bytes;
 }
 
+std::string JpegDeclaring(int width, int height) {
+    std::string bytes = JpegOfTwoHalves(16, 16, {128, 128, 128}, {128, 128, 128});
+    // The baseline frame header: marker, length, precision, then height and width.
+    const size_t frame = bytes.find("\xFF\xC0");
+    EXPECT_NE(frame, std::string::npos);
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width);
+    return bytes;
+}
+
+std::string ProgressiveJpeg(int width, int height, int scans) {
+    // Quantisation table 0 of ones, and one DC Huffman table of a single code (category 0).
+    std::string bytes("\xFF\xD8\xFF\xDB\x00\x43\x00", 7);
+    bytes.append(64, '\x01');
+    bytes += std::string("\xFF\xC2\x00\x0B\x08", 5) + char(height >> 8) + char(height) +
+             char(width >> 8) + char(width) + std::string("\x01\x01\x11\x00", 4);
+    bytes += std::string("\xFF\xC4\x00\x14\x00\x01", 6) + std::string(16, '\0');
+    for (int i = 0; i < scans; ++i)
+        bytes += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x00\x00", 11);
+    return bytes + "\xFF\xD9";
+}
+
 std::string Scratch::Build(const std::string &text, const std::string &name) const {
     nel::Document document;
     std::vector<uint8> bytes;

@@ -18,6 +18,12 @@ struct Rgb {
 // A picture of width x height pixels: the left half in left, the right half in right; in RGB,
 // or in CMYK stored inverted, as Adobe's programs store it (with the Adobe marker).
 std::string JpegOfTwoHalves(int width, int height, Rgb left, Rgb right, bool cmyk = false);
+// A JPEG of 16 x 16 pixels whose frame header declares width x height: the decoder takes it and
+// pads the picture past its few blocks of data, with a warning.
+std::string JpegDeclaring(int width, int height);
+// A grey progressive JPEG of width x height pixels of the given number of scans, each a first
+// scan of the DC coefficients of the whole picture, one byte of data each.
+std::string ProgressiveJpeg(int width, int height, int scans);
 
 struct Rendering {
     bool done = false;

@@ -101,8 +101,11 @@ TEST_F(RendererTest, PngAt72DpiShowsTheFillInsideTheCoverFrameAndThePictureInIts
     EXPECT_TRUE(png.report.warnings.empty()) << Joined(png.report.warnings);
 }
 
-TEST_F(RendererTest, ACmykPictureIsDrawnInItsColoursAndEmbeddedAsPixels) {
-    scratch.Write("halves.jpg", JpegOfTwoHalves(16, 16, kLeft, kRight, true));
+// Readers differ on a CMYK JPEG's inversion: a PDF and an SVG embed the colours drawn here, as
+// an RGB JPEG, never the CMYK bytes.
+TEST_F(RendererTest, ACmykPictureIsDrawnInItsColoursAndEmbeddedInRgb) {
+    const std::string cmyk = JpegOfTwoHalves(16, 16, kLeft, kRight, true);
+    scratch.Write("halves.jpg", cmyk);
     const std::string path = scratch.Build(Document(kCoverPage));
     const Rendering png = RenderAs(path, render::Format::kPng);
     ASSERT_TRUE(png.done) << png.error;
@@ -111,7 +114,13 @@ TEST_F(RendererTest, ACmykPictureIsDrawnInItsColoursAndEmbeddedAsPixels) {
     EXPECT_TRUE(Near(image.At(130, 100), kRight, 24)) << Shown(image.At(130, 100));
     const Rendering pdf = RenderAs(path, render::Format::kPdf);
     ASSERT_TRUE(pdf.done) << pdf.error;
-    EXPECT_EQ(pdf.bytes.find("/DCTDecode"), std::string::npos);
+    EXPECT_EQ(pdf.bytes.find(cmyk), std::string::npos);
+    EXPECT_EQ(pdf.bytes.find("/DeviceCMYK"), std::string::npos);
+    EXPECT_NE(pdf.bytes.find("/ColorSpace /DeviceRGB"), std::string::npos);
+    EXPECT_NE(pdf.bytes.find("/DCTDecode"), std::string::npos);
+    const Rendering svg = RenderAs(path, render::Format::kSvg);
+    ASSERT_TRUE(svg.done) << svg.error;
+    EXPECT_NE(svg.bytes.find("xlink:href=\"data:image/jpeg;base64,"), std::string::npos);
 }
 
 TEST_F(RendererTest, ResolutionScalesThePngAndKeepsTrueSize) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "record/ReadLimits.h"
 #include "render/RenderOptions.h"
 
 #include <string>
@@ -25,9 +26,9 @@ constexpr uint64 kDefaultMaxProject = uint64(16) << 20;
 // it costs the machine its memory, disk or time.
 struct ImportLimits {
     uint64 project = kDefaultMaxProject; // --max-project: bytes of the project file
-    uint64 record = uint64(256) << 20;   // --max-record: bytes of one template record
+    uint64 record = kDefaultRecordLimit; // --max-record: bytes of one template record
     uint64 output = uint64(2) << 30;     // --max-output: bytes of the document written
-    uint64 ratio = 200;                  // --max-ratio: the template's records over its size
+    uint64 ratio = kDefaultRatioLimit;   // --max-ratio: the template's records over its size
 };
 
 struct CommandLine {
