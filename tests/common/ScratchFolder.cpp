@@ -88,9 +88,11 @@ std::vector<std::string> ScratchFolder::Names() const {
 std::vector<std::string> ScratchFolder::Files() const {
     std::vector<std::string> names;
     std::error_code failure;
+    // A link is named where it lies, whatever it leads to (a link that goes round among them).
     for (const auto &entry : fs::recursive_directory_iterator(m_sPath, failure)) {
-        if (!entry.is_directory())
-            names.push_back(fs::relative(entry.path(), m_sPath).string());
+        std::error_code unknown;
+        if (!entry.is_directory(unknown))
+            names.push_back(entry.path().lexically_relative(m_sPath).string());
     }
     std::sort(names.begin(), names.end());
     return names;

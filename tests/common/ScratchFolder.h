@@ -30,7 +30,8 @@ public:
     std::string Write(const std::string &name, const std::vector<uint8> &bytes) const;
     // The names of the folder's own entries, folders among them, sorted.
     std::vector<std::string> Names() const;
-    // The paths of the files anywhere below the folder, relative to it and sorted.
+    // The paths of the files anywhere below the folder (links to anything but a folder among
+    // them, named where they lie), relative to it and sorted.
     std::vector<std::string> Files() const;
 
 private:

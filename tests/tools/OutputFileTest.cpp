@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,6 +42,14 @@ mode_t ModeOf(const std::string &path) {
     struct stat status = {};
     lstat(path.c_str(), &status);
     return status.st_mode;
+}
+
+std::vector<std::string> NamesIn(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool WriteWhole(const std::string &destination, const std::string &text,
@@ -106,15 +116,115 @@ TEST(OutputFile, WritesThroughALinkAndKeepsIt) {
     fs::create_directory(folder / "real");
     Write(folder / "real/out.nel", "old");
     fs::create_symlink("real/out.nel", folder / "link.nel");
-    fs::create_symlink("real/new.nel", folder / "dangling.nel");
+    fs::create_symlink("real", folder / "folder");
     std::string error;
     ASSERT_TRUE(WriteWhole(folder / "link.nel", "new", {}, &error)) << error;
-    ASSERT_TRUE(WriteWhole(folder / "dangling.nel", "made", {}, &error)) << error;
+    ASSERT_TRUE(WriteWhole(folder / "folder/made.nel", "made", {}, &error)) << error;
     EXPECT_TRUE(S_ISLNK(ModeOf(folder / "link.nel")));
-    EXPECT_TRUE(S_ISLNK(ModeOf(folder / "dangling.nel")));
     EXPECT_EQ(Read(folder / "real/out.nel"), "new");
-    EXPECT_EQ(Read(folder / "real/new.nel"), "made");
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dangling.nel", "link.nel", "real"}));
+    EXPECT_EQ(Read(folder / "real/made.nel"), "made");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"folder", "link.nel", "real"}));
+}
+
+TEST(OutputFile, MakesNoFileThroughALinkToNothing) {
+    ScratchFolder folder;
+    fs::create_directory(folder / "real");
+    fs::create_symlink("real/new.nel", folder / "dangling.nel");
+    fs::create_symlink("dangling.nel", folder / "chain.nel");
+    fs::create_symlink("loop.nel", folder / "loop.nel");
+    const std::string nothing = ": cannot be written: it is a link to " + folder / "real/new.nel" +
+                                ", which does not exist; no file is made through a link (name "
+                                "the file itself)";
+    const struct {
+        std::string destination;
+        std::string error;
+    } cases[] = {
+        {folder / "dangling.nel", folder / "dangling.nel" + nothing},
+        {folder / "chain.nel", folder / "chain.nel" + nothing},
+        {folder / "loop.nel",
+         folder / "loop.nel" + ": cannot be written: Too many levels of symbolic links"},
+    };
+    for (const auto &c : cases) {
+        std::string error;
+        EXPECT_FALSE(WriteWhole(c.destination, "new", {}, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_TRUE(fs::is_empty(folder / "real"));
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"chain.nel", "dangling.nel", "loop.nel", "real"}));
+}
+
+// The kernel's protected_symlinks rule, which a rename onto a link's target would pass by, held
+// whether or not the system enforces it: in a sticky folder anyone may write, a link is
+// followed only when the user or the folder's owner owns it. Another user's link is made by
+// giving it to another user id, which needs root.
+TEST(OutputFile, FollowsALinkInASharedFolderOnlyWhenTheUserOrTheFolderOwnerOwnsIt) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    const uid_t other = 54321;
+    const struct {
+        const char *what;
+        mode_t mode;        // of the folder the link lies in
+        uid_t folderOwner;  // 0: the user
+        uid_t linkOwner;    // 0: the user
+        const char *link;   // in the shared folder
+        const char *target; // in the scratch folder
+        const char *output; // in the shared folder
+        bool followed;
+    } cases[] = {
+        {"another user's link", 01777, 0, other, "notes.txt", "home/notes.txt", "notes.txt", false},
+        {"another user's link to a folder", 01777, 0, other, "home", "home", "home/notes.txt",
+         false},
+        {"the user's own link", 01777, 0, 0, "notes.txt", "home/notes.txt", "notes.txt", true},
+        {"the folder owner's link", 01777, other, other, "notes.txt", "home/notes.txt", "notes.txt",
+         true},
+        {"another user's link in a folder that is not sticky", 0777, 0, other, "notes.txt",
+         "home/notes.txt", "notes.txt", true},
+        {"another user's link in a sticky folder others cannot write", 01775, 0, other, "notes.txt",
+         "home/notes.txt", "notes.txt", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        folder.Write("home/notes.txt", "notes");
+        fs::create_directory(folder / "shared");
+        const std::string link = folder / (std::string("shared/") + c.link);
+        const std::string output = folder / (std::string("shared/") + c.output);
+        fs::create_symlink(folder / c.target, link);
+        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        ASSERT_EQ(chown((folder / "shared").c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(chmod((folder / "shared").c_str(), c.mode), 0);
+        std::string error;
+        EXPECT_EQ(WriteWhole(output, "replaced", {}, &error), c.followed) << error;
+        EXPECT_EQ(Read(folder / "home/notes.txt"), c.followed ? "replaced" : "notes");
+        if (!c.followed) {
+            EXPECT_EQ(error, output + ": cannot be written: " + link +
+                                 " is a link another user owns in the shared folder " +
+                                 folder / "shared" +
+                                 " (sticky, anyone may write there), and is not followed; name "
+                                 "a file of your own");
+        }
+        // Nothing beside the link and the notes: no temporary file left in either folder.
+        EXPECT_EQ(NamesIn(folder / "shared"), std::vector<std::string>{c.link});
+        EXPECT_EQ(NamesIn(folder / "home"), std::vector<std::string>{"notes.txt"});
+    }
+}
+
+TEST(OutputFile, KeepsItsTemporaryFileByAPathFromTheRootWhereverTheToolGoes) {
+    ScratchFolder folder;
+    fs::create_directory(folder / "elsewhere");
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.Path());
+    tools::OutputFile output("out.nel", stdout, tools::OutputFile::kDirect);
+    std::string error;
+    const bool opened = output.Open({}, &error) && output.Write("new", 3, &error);
+    fs::current_path(folder / "elsewhere");
+    const bool committed = opened && output.Commit(&error);
+    fs::current_path(previous);
+    EXPECT_TRUE(committed) << error;
+    EXPECT_EQ(Read(folder / "out.nel"), "new");
+    EXPECT_TRUE(fs::is_empty(folder / "elsewhere"));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"elsewhere", "out.nel"}));
 }
 
 TEST(OutputFile, WritesToAFifoDirectly) {
@@ -182,19 +292,30 @@ TEST(OutputFile, RefusesAnInputOrAFolderBeforeWritingAnything) {
               (std::vector<std::string>{"dir", "hard.nel", "input.nel", "soft.nel"}));
 }
 
+// Every signal whose default action ends the process, core dump or not, faults among them, and
+// the real-time ones. The tool changes its folder after making the file, as an import does.
 TEST(OutputFile, ASignalThatEndsTheToolRemovesItsTemporaryFile) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
-        SCOPED_TRACE(signal);
+    const std::vector<int> signals = {
+        SIGINT,  SIGTERM, SIGHUP,  SIGPIPE,   SIGXFSZ, SIGQUIT, SIGUSR1,   SIGUSR2,
+        SIGALRM, SIGPOLL, SIGPROF, SIGVTALRM, SIGPWR,  SIGXCPU, SIGSTKFLT, SIGSYS,
+        SIGTRAP, SIGABRT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGRTMIN,  SIGRTMAX,
+    };
+    for (const int signal : signals) {
+        SCOPED_TRACE(strsignal(signal));
         ScratchFolder folder;
         Write(folder / "out.nel", "old");
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (const int reset : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ})
+            for (int reset = 1; reset < NSIG; ++reset)
                 std::signal(reset, SIG_DFL);
-            tools::OutputFile output(folder / "out.nel", stdout, tools::OutputFile::kDirect);
+            const struct rlimit noCore = {0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            if (chdir(folder.Path().c_str()) != 0)
+                _exit(4);
+            tools::OutputFile output("out.nel", stdout, tools::OutputFile::kDirect);
             std::string error;
-            if (output.Open({}, &error) && output.Write("half", 4, &error))
+            if (output.Open({}, &error) && output.Write("half", 4, &error) && chdir("/") == 0)
                 raise(signal);
             _exit(3);
         }

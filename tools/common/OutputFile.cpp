@@ -13,22 +13,6 @@ namespace tools {
 
 namespace {
 
-// The file a path stands for once its links are followed; a link to nothing stands for its
-// target, which the output creates.
-std::string FollowLinks(const std::string &path) {
-    std::filesystem::path current(path);
-    for (int depth = 0; depth < 40; ++depth) {
-        std::error_code failure;
-        if (!std::filesystem::is_symlink(current, failure))
-            break;
-        const std::filesystem::path target = std::filesystem::read_symlink(current, failure);
-        if (failure)
-            break;
-        current = target.is_absolute() ? target : current.parent_path() / target;
-    }
-    return current.string();
-}
-
 std::string FolderOf(const std::string &path) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
@@ -38,12 +22,8 @@ std::string FileNameOf(const std::string &path) {
     return std::filesystem::path(path).filename().string();
 }
 
-// The temporary folder as a whole path: a tool may change its current folder while it writes.
-std::string AbsoluteTemporaryFolder() {
-    std::error_code failure;
-    const std::filesystem::path absolute =
-        std::filesystem::absolute(platform::TempDirectory(), failure);
-    return failure ? platform::TempDirectory() : absolute.string();
+std::string Shown(const std::string &destination) {
+    return destination == "-" ? std::string("standard output") : destination;
 }
 
 } // namespace
@@ -56,26 +36,35 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::Refuse(const std::string &reason, std::string *error) const {
-    *error = (m_sDestination == "-" ? std::string("standard output") : m_sDestination) +
-             ": cannot be written: " + reason;
+    *error = Shown(m_sDestination) + ": cannot be written: " + reason;
     return false;
 }
 
-bool OutputFile::Open(const std::vector<std::string> &inputs, std::string *error) {
-    const bool standardOutput = m_sDestination == "-";
-    FileIdentity destination;
-    const bool exists = standardOutput ? IdentifyStream(m_pStandardOutput, &destination)
-                                       : IdentifyFile(m_sDestination, &destination);
+bool IsApartFromInputs(const std::string &destination, FILE *standardOutput,
+                       const std::vector<std::string> &inputs, std::string *error) {
+    FileIdentity identity;
+    const bool exists = destination == "-" ? IdentifyStream(standardOutput, &identity)
+                                           : IdentifyFile(destination, &identity);
     for (const std::string &input : inputs) {
-        FileIdentity identity;
-        if (exists && input != "-" && IdentifyFile(input, &identity) && identity == destination)
-            return Refuse("it is the input " + input + " itself (name another output)", error);
+        FileIdentity other;
+        if (exists && input != "-" && IdentifyFile(input, &other) && other == identity) {
+            *error = Shown(destination) + ": cannot be written: it is the input " + input +
+                     " itself (name another output)";
+            return false;
+        }
     }
+    return true;
+}
+
+bool OutputFile::Open(const std::vector<std::string> &inputs, std::string *error) {
+    if (!IsApartFromInputs(m_sDestination, m_pStandardOutput, inputs, error))
+        return false;
     std::string reason;
-    if (standardOutput) {
+    if (m_sDestination == "-") {
         m_bToFile = false;
     } else {
-        m_sTarget = FollowLinks(m_sDestination);
+        if (!FollowOutputLinks(AbsolutePath(m_sDestination), &m_sTarget, &reason))
+            return Refuse(reason, error);
         switch (KindOfPath(m_sTarget, &m_nMode, &reason)) {
         case PathKind::kFolder:
             return Refuse(SystemReason(EISDIR), error);
@@ -93,15 +82,11 @@ bool OutputFile::Open(const std::vector<std::string> &inputs, std::string *error
     }
     if (!m_bToFile && m_staging == kDirect)
         return OpenDestination(error);
-    const std::string folder = m_bToFile ? FolderOf(m_sTarget) : AbsoluteTemporaryFolder();
+    const std::string folder = m_bToFile ? FolderOf(m_sTarget) : platform::TempDirectory();
     const std::string base = m_bToFile ? FileNameOf(m_sTarget) : "output";
     m_pFile = CreateTemporary(folder, base, &m_sTemporary, &reason);
     if (m_pFile == nullptr)
         return Refuse(reason, error);
-    std::error_code failure;
-    const std::filesystem::path absolute = std::filesystem::absolute(m_sTemporary, failure);
-    if (!failure)
-        m_sTemporary = absolute.string();
     if (m_staging == kStaged) {
         // The writer opens the file by its name.
         std::fclose(m_pFile);

@@ -1,8 +1,9 @@
 // The output of a tool on its way to its destination. A regular file (or a new name) is
 // written to a temporary file beside it, readable by the user only, and renamed over it only
 // when complete, so a failed or interrupted run leaves nothing behind and never damages an
-// existing file; a link is followed and its target replaced. Standard output, a device or a
-// FIFO is written to directly: it cannot be renamed over, and replacing it would destroy it.
+// existing file. A link is followed and its target replaced, unless it leads to nothing or is
+// one another user put in a shared sticky folder (FollowOutputLinks). Standard output, a device
+// or a FIFO is written to directly: it cannot be renamed over, and replacing it would destroy it.
 #pragma once
 
 #include <cstdio>
@@ -10,6 +11,12 @@
 #include <vector>
 
 namespace tools {
+
+// False, with the reason naming destination, when destination ("-" for standardOutput) is the
+// same file as one of inputs ("-" left out): OutputFile::Open's first check, for a caller that
+// must know before it writes anything (an import, of the renderings it will make).
+bool IsApartFromInputs(const std::string &destination, FILE *standardOutput,
+                       const std::vector<std::string> &inputs, std::string *error);
 
 class OutputFile {
 public:
@@ -26,11 +33,13 @@ public:
     // Removes the temporary file unless Commit moved it.
     ~OutputFile();
 
-    // Refuses a destination that is a folder or the same file as one of inputs (the paths a
-    // run reads, "-" left out), before anything is written; then makes the temporary file or
-    // opens the destination. False with the reason, naming the destination, in error.
+    // Refuses a destination that is a folder, the same file as one of inputs (the paths a run
+    // reads, "-" left out) or a link not to follow, before anything is written; then makes the
+    // temporary file or opens the destination. False with the reason, naming the destination,
+    // in error.
     bool Open(const std::vector<std::string> &inputs, std::string *error);
-    // The file being written, whole path; empty when the bytes go straight to the destination.
+    // The file being written, from the root folder; empty when the bytes go straight to the
+    // destination.
     const std::string &TemporaryPath() const { return m_sTemporary; }
     bool Write(const void *data, size_t size, std::string *error);
     // Moves or copies the output to its destination.
@@ -43,7 +52,7 @@ private:
     bool CopyToDestination(std::string *error);
 
     std::string m_sDestination; // as the user gave it, for messages
-    std::string m_sTarget;      // the file to replace, links followed
+    std::string m_sTarget;      // the file to replace, from the root folder, links followed
     FILE *m_pStandardOutput;
     Staging m_staging;
     bool m_bToFile = true; // a regular file or a new one, replaced by a rename

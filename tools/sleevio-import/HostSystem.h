@@ -46,12 +46,13 @@ std::string CurrentDirectory();
 bool ChangeDirectory(const std::string &path);
 
 // Creates a new folder in the system's temporary folder that only this user can open (mode
-// 0700 on POSIX); its path goes to path. False with the system's reason in error.
+// 0700 on POSIX); its path, from the root folder, goes to path. False with the system's reason
+// in error.
 bool CreatePrivateDirectory(std::string *path, std::string *error);
 
-// Until ForgetOnSignal, an ending signal (Ctrl-C, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ; a console
-// close on Windows) removes the two files and then the folder before the program ends as the signal
-// ends it. One folder at a time.
+// Until ForgetOnSignal, a signal that ends the process (any the tools' output files are removed
+// on, tools/common/OutputSystem.h; a console close on Windows) removes the two files and then
+// the folder before the program ends as the signal ends it. One folder at a time.
 void RemoveOnSignal(const std::string &folder, const std::string &file,
                     const std::string &otherFile);
 void ForgetOnSignal();

@@ -6,19 +6,43 @@
 #include "TemporaryTable.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tools {
 
 namespace {
 
-// The signals that end a tool while it writes: interruption, termination, a closed terminal,
-// a reader that went away, a file size limit.
-const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
+// The signals whose default action ends the process and that can be caught; the real-time
+// signals, whose default action ends it too, are added to them (EndingSignals).
+const int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS, SIGFPE,    SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGSYS, SIGVTALRM, SIGPROF,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+sigset_t EndingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kEndingSignals)
+        sigaddset(&set, signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        sigaddset(&set, signal);
+    return set;
+}
 
 void Unlink(const char *path) {
     unlink(path);
@@ -41,17 +65,18 @@ extern "C" void RemoveTemporariesAndDie(int signal) {
 
 // Installed before each temporary file is made, on every ending signal whose action is the
 // default one. A signal the tool was started with ignored stays ignored (nohup, a shell that
-// ignores SIGPIPE): it ends nothing, and a write to a closed pipe then fails with EPIPE.
+// ignores SIGPIPE): it ends nothing, and a write to a closed pipe then fails with EPIPE. One
+// handled already (a sanitizer's for faults) keeps its handler.
 void InstallHandlers() {
-    for (int signal : kEndingSignals) {
+    const sigset_t ending = EndingSignals();
+    for (int signal = 1; signal < NSIG; ++signal) {
         struct sigaction previous = {};
-        if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler != SIG_DFL)
+        if (sigismember(&ending, signal) != 1 || sigaction(signal, nullptr, &previous) != 0 ||
+            previous.sa_handler != SIG_DFL)
             continue;
         struct sigaction action = {};
         action.sa_handler = RemoveTemporariesAndDie;
-        sigemptyset(&action.sa_mask);
-        for (int other : kEndingSignals)
-            sigaddset(&action.sa_mask, other);
+        action.sa_mask = ending;
         sigaction(signal, &action, nullptr);
     }
 }
@@ -60,11 +85,8 @@ void InstallHandlers() {
 class SignalsBlocked {
 public:
     SignalsBlocked() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int signal : kEndingSignals)
-            sigaddset(&set, signal);
-        sigprocmask(SIG_BLOCK, &set, &m_previous);
+        const sigset_t ending = EndingSignals();
+        sigprocmask(SIG_BLOCK, &ending, &m_previous);
     }
     ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
     SignalsBlocked(const SignalsBlocked &) = delete;
@@ -92,6 +114,87 @@ PathKind KindOfPath(const std::string &path, int *mode, std::string *error) {
     return PathKind::kRegular;
 }
 
+std::string AbsolutePath(const std::string &path) {
+    if (path.empty() || path[0] == '/')
+        return path;
+    char folder[PATH_MAX];
+    if (getcwd(folder, sizeof folder) == nullptr)
+        return path;
+    const std::string base = folder;
+    return base + (base.back() == '/' ? "" : "/") + path;
+}
+
+bool FollowOutputLinks(const std::string &path, std::string *target, std::string *error) {
+    // The parts still to walk, the next one last; the walked part holds no link, so ".." after
+    // it is its true parent.
+    std::vector<std::string> parts;
+    const auto push = [&parts](const std::string &text) {
+        for (size_t end = text.size(); end > 0;) {
+            const size_t start = text.rfind('/', end - 1);
+            const size_t first = start == std::string::npos ? 0 : start + 1;
+            if (end > first)
+                parts.push_back(text.substr(first, end - first));
+            end = start == std::string::npos ? 0 : start;
+        }
+    };
+    push(path);
+    std::string walked = !path.empty() && path[0] == '/' ? "/" : "";
+    const auto join = [](const std::string &folder, const std::string &name) {
+        return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+    };
+    int links = 0;
+    bool lastIsLink = false; // the last part came out of a link
+    while (!parts.empty()) {
+        const std::string name = parts.back();
+        parts.pop_back();
+        if (name == ".")
+            continue;
+        const std::string next = join(walked, name);
+        struct stat status;
+        const bool looked = name != ".." && lstat(next.c_str(), &status) == 0;
+        if (!looked && name != ".." && errno == ENOENT && parts.empty() && lastIsLink) {
+            *error = "it is a link to " + next +
+                     ", which does not exist; no file is made through a link (name the file "
+                     "itself)";
+            return false;
+        }
+        if (!looked || !S_ISLNK(status.st_mode)) {
+            walked = next;
+            continue;
+        }
+        if (++links > 40) {
+            *error = SystemReason(ELOOP);
+            return false;
+        }
+        const std::string folder = walked.empty() ? "." : walked;
+        struct stat owner;
+        if (stat(folder.c_str(), &owner) == 0 && (owner.st_mode & S_ISVTX) != 0 &&
+            (owner.st_mode & S_IWOTH) != 0 && status.st_uid != geteuid() &&
+            status.st_uid != owner.st_uid) {
+            *error = next + " is a link another user owns in the shared folder " + folder +
+                     " (sticky, anyone may write there), and is not followed; name a file of "
+                     "your own";
+            return false;
+        }
+        std::vector<char> content(size_t(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
+        const ssize_t length = readlink(next.c_str(), content.data(), content.size());
+        if (length < 0 || size_t(length) >= content.size()) {
+            *error = SystemReason(length < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        const std::string link(content.data(), size_t(length));
+        lastIsLink = lastIsLink || parts.empty();
+        push(link);
+        if (!link.empty() && link[0] == '/')
+            walked = "/";
+    }
+    // A final slash asks for a folder, as the system reads it.
+    *target = walked.empty() ? "." : walked;
+    if (!path.empty() && path.back() == '/' && target->back() != '/')
+        *target += '/';
+    return true;
+}
+
 bool IdentifyFile(const std::string &path, FileIdentity *identity) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0)
@@ -112,8 +215,8 @@ bool IdentifyStream(FILE *stream, FileIdentity *identity) {
 
 FILE *CreateTemporary(const std::string &folder, const std::string &base, std::string *path,
                       std::string *error) {
-    std::string name = folder;
-    if (!name.empty() && name.back() != '/')
+    std::string name = AbsolutePath(folder.empty() ? "." : folder);
+    if (name.back() != '/')
         name += '/';
     // Hidden, and named after the output, so that a file left by a killed run is recognised.
     name += "." + base + ".XXXXXX";

@@ -1,7 +1,7 @@
 // The output's system services on Windows: file attributes for the kind of a name, the volume
 // serial number and file index for its identity, CREATE_NEW for a temporary file of this run
-// alone and MoveFileEx for the replacement. Ctrl+C and termination remove the temporary files
-// through the C runtime's signals.
+// alone and MoveFileEx for the replacement. Ctrl+C, termination and an abort remove the
+// temporary files through the C runtime's signals.
 #include "OutputSystem.h"
 
 #include "TemporaryTable.h"
@@ -43,7 +43,7 @@ void InstallHandlers() {
     if (installed)
         return;
     installed = true;
-    for (int signal : {SIGINT, SIGTERM, SIGBREAK})
+    for (int signal : {SIGINT, SIGTERM, SIGBREAK, SIGABRT})
         std::signal(signal, RemoveTemporariesAndDie);
 }
 
@@ -74,6 +74,53 @@ PathKind KindOfPath(const std::string &path, int *mode, std::string *error) {
     return PathKind::kRegular;
 }
 
+std::string AbsolutePath(const std::string &path) {
+    if (path.empty())
+        return path;
+    const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::string full(size, '\0');
+    const DWORD length = GetFullPathNameA(path.c_str(), size, &full[0], nullptr);
+    if (length == 0 || length >= size)
+        return path;
+    full.resize(length);
+    return full;
+}
+
+bool FollowOutputLinks(const std::string &path, std::string *target, std::string *error) {
+    *target = path;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return true;
+    // A link: the file it leads to is the one replaced, and there must be one.
+    HANDLE handle =
+        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        *error = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+                     ? "it is a link to a file that does not exist; no file is made through a "
+                       "link (name the file itself)"
+                     : WindowsReason(code);
+        return false;
+    }
+    char final[MAX_PATH + 8];
+    const DWORD length =
+        GetFinalPathNameByHandleA(handle, final, sizeof final, FILE_NAME_NORMALIZED);
+    const DWORD code = length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE;
+    CloseHandle(handle);
+    if (length == 0 || length >= sizeof final) {
+        *error = WindowsReason(code);
+        return false;
+    }
+    *target = std::string(final, length);
+    // "\\?\C:\..." names the file C:\... names.
+    if (target->compare(0, 4, "\\\\?\\") == 0 && target->size() > 6 && (*target)[5] == ':')
+        target->erase(0, 4);
+    return true;
+}
+
 bool IdentifyFile(const std::string &path, FileIdentity *identity) {
     HANDLE handle =
         CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -92,7 +139,7 @@ bool IdentifyStream(FILE *stream, FileIdentity *identity) {
 
 FILE *CreateTemporary(const std::string &folder, const std::string &base, std::string *path,
                       std::string *error) {
-    std::string prefix = folder;
+    std::string prefix = AbsolutePath(folder.empty() ? "." : folder);
     if (!prefix.empty() && !IsSeparator(prefix.back()))
         prefix += '\\';
     // Named after the output, so that a file left by a killed run is recognised; a counter

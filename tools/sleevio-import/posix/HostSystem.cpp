@@ -79,9 +79,10 @@ bool ChangeDirectory(const std::string &path) {
 }
 
 bool CreatePrivateDirectory(std::string *path, std::string *error) {
-    // Named as the system names it (TMPDIR, else /tmp).
+    // Named as the system names it (TMPDIR, else /tmp), from the root folder: the import runs
+    // in the project's folder.
     std::error_code failure;
-    std::string name = std::filesystem::temp_directory_path(failure).string();
+    std::string name = tools::AbsolutePath(std::filesystem::temp_directory_path(failure).string());
     if (failure || name.empty())
         name = "/tmp";
     if (name.back() != '/')

@@ -2,6 +2,7 @@
 // folder of a unique name in the user's temporary folder; the ANSI code page is the system's.
 #include "HostSystem.h"
 
+#include "OutputSystem.h"
 #include "WindowsReason.h"
 #include "platform/text.h"
 
@@ -108,9 +109,10 @@ bool CreatePrivateDirectory(std::string *path, std::string *error) {
         *error = tools::WindowsReason(GetLastError());
         return false;
     }
-    // The user's temporary folder is the user's alone; the new folder inherits that.
-    const std::string base =
-        std::string(folder) + "sleevio-import." + std::to_string(GetCurrentProcessId()) + ".";
+    // The user's temporary folder is the user's alone; the new folder inherits that. Its path
+    // is taken from the root folder: the import runs in the project's folder.
+    const std::string base = tools::AbsolutePath(folder) + "sleevio-import." +
+                             std::to_string(GetCurrentProcessId()) + ".";
     DWORD lastError = ERROR_ALREADY_EXISTS;
     for (unsigned attempt = 0; attempt < 1000 && lastError == ERROR_ALREADY_EXISTS; ++attempt) {
         const std::string name = base + std::to_string(attempt);
