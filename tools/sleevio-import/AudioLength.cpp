@@ -3,7 +3,10 @@
 #include "AudioLength.h"
 
 #include "HostSystem.h"
+#include "InputFile.h"
+#include "OutputSystem.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -20,11 +23,14 @@ uint32_t Little32(const unsigned char *bytes) {
 
 class InputFile {
 public:
-    // A FIFO or device could block the read for ever: only a regular file is opened.
-    explicit InputFile(const std::string &path) : m_pFile(nullptr) {
-        std::error_code failure;
-        if (std::filesystem::is_regular_file(FilePath(path), failure))
-            m_pFile = std::fopen(path.c_str(), "rb");
+    // A FIFO or device could block the read for ever: only a regular file is opened. Null with
+    // the reason when it is not one or cannot be opened.
+    InputFile(const std::string &path, std::string *reason) : m_pFile(nullptr) {
+        if (!tools::CheckInputFile(path, reason))
+            return;
+        m_pFile = std::fopen(path.c_str(), "rb");
+        if (m_pFile == nullptr)
+            *reason = tools::SystemReason(errno);
     }
     InputFile(const InputFile &) = delete;
     InputFile &operator=(const InputFile &) = delete;
@@ -34,13 +40,20 @@ public:
     }
     bool IsOpen() const { return m_pFile != nullptr; }
     bool Read(unsigned char *bytes, size_t count) {
-        return std::fread(bytes, 1, count, m_pFile) == count;
+        errno = 0;
+        const bool whole = std::fread(bytes, 1, count, m_pFile) == count;
+        if (!whole && std::ferror(m_pFile) != 0 && m_nError == 0)
+            m_nError = errno != 0 ? errno : EIO;
+        return whole;
     }
     bool Skip(uint32_t count) { return std::fseek(m_pFile, long(count), SEEK_CUR) == 0; }
     bool Rewind() { return std::fseek(m_pFile, 0, SEEK_SET) == 0; }
+    // The error number of the first read the system refused; 0 when none did.
+    int Error() const { return m_nError; }
 
 private:
     FILE *m_pFile;
+    int m_nError = 0;
 };
 
 bool WaveLength(InputFile *file, CueFrames *length) {
@@ -92,15 +105,20 @@ bool FlacLength(InputFile *file, CueFrames *length) {
 
 bool AudioFileLength(const std::string &path, const std::string &type, CueFrames *length,
                      std::string *reason) {
-    InputFile file(path);
+    std::string why;
+    InputFile file(path, &why);
     if (!file.IsOpen()) {
-        *reason = "the file " + path + " cannot be opened";
+        *reason = "the file " + path + " cannot be read: " + why;
         return false;
     }
     // The file's own signature tells its kind: rippers keep the sheet's type when they
     // convert the audio.
     if (WaveLength(&file, length) || (file.Rewind() && FlacLength(&file, length)))
         return true;
+    if (file.Error() != 0) {
+        *reason = "the file " + path + " cannot be read: " + tools::SystemReason(file.Error());
+        return false;
+    }
     if (type == "BINARY" || type == "MOTOROLA") {
         std::error_code failure;
         const uintmax_t size = std::filesystem::file_size(FilePath(path), failure);
@@ -117,16 +135,22 @@ bool AudioFileLength(const std::string &path, const std::string &type, CueFrames
 }
 
 std::string FindSheetFile(const std::string &sheetFolder, const std::string &name) {
+    // A name is there whatever it names (a FIFO, a device, a link that goes round): its reading
+    // says what is wrong with it.
+    const auto there = [](const std::filesystem::path &path) {
+        std::error_code failure;
+        return std::filesystem::status(path, failure).type() !=
+               std::filesystem::file_type::not_found;
+    };
     std::filesystem::path named = FilePath(name);
     if (named.is_relative())
         named = FilePath(sheetFolder) / named;
-    std::error_code failure;
-    if (std::filesystem::is_regular_file(named, failure))
+    if (there(named))
         return FileName(named);
     for (const char *extension : {".flac", ".wav"}) {
         std::filesystem::path other = named;
         other.replace_extension(extension);
-        if (std::filesystem::is_regular_file(other, failure))
+        if (there(other))
             return FileName(other);
     }
     return std::string();

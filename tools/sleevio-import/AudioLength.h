@@ -15,8 +15,9 @@ bool AudioFileLength(const std::string &path, const std::string &type, CueFrames
                      std::string *reason);
 
 // The file a sheet's FILE names: the name relative to the sheet's folder (or absolute), or,
-// when that file is missing, the same name with the extension .flac or .wav, as rippers keep
-// the sheet when they convert the audio. Empty when none exists.
+// when nothing has that name, the same name with the extension .flac or .wav, as rippers keep
+// the sheet when they convert the audio. Empty when none exists; a name that is there but no
+// regular file is returned, for AudioFileLength to say what it is.
 std::string FindSheetFile(const std::string &sheetFolder, const std::string &name);
 
 } // namespace host

@@ -3,10 +3,11 @@
 
 #include "HostSystem.h"
 #include "InputFile.h"
+#include "OutputSystem.h"
 #include "record/NeltFileRecord.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 namespace host {
@@ -22,15 +23,30 @@ const Signature kPictureSignatures[] = {
     {"\xFF\xD8\xFF", 3}, {"\x89PNG\r\n\x1A\n", 8}, {"BM", 2}, {"GIF87a", 6}, {"GIF89a", 6},
 };
 
-bool HasPictureSignature(const std::string &path) {
-    char start[8] = {};
+// The first bytes of the file, as many as the longest signature; false with the system's
+// reason when they cannot be read.
+bool ReadStart(const std::string &path, std::string *start, std::string *reason) {
     FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    if (file == nullptr) {
+        *reason = tools::SystemReason(errno);
         return false;
-    const size_t count = std::fread(start, 1, sizeof start, file);
+    }
+    char bytes[8];
+    errno = 0;
+    const size_t count = std::fread(bytes, 1, sizeof bytes, file);
+    const int error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(file);
+    if (error != 0) {
+        *reason = tools::SystemReason(error);
+        return false;
+    }
+    start->assign(bytes, count);
+    return true;
+}
+
+bool HasPictureSignature(const std::string &start) {
     for (const Signature &signature : kPictureSignatures) {
-        if (count >= signature.length && std::memcmp(start, signature.bytes, signature.length) == 0)
+        if (start.compare(0, signature.length, signature.bytes, signature.length) == 0)
             return true;
     }
     return false;
@@ -54,7 +70,12 @@ bool CheckCoverPicture(const std::string &path, const std::string &shown, bool a
                   " bytes, more than the " + std::to_string(room) + " a picture record holds";
         return false;
     }
-    if (!anyData && !HasPictureSignature(path)) {
+    std::string start;
+    if (!ReadStart(path, &start, &why)) {
+        *reason = "the cover picture " + shown + " cannot be read: " + why;
+        return false;
+    }
+    if (!anyData && !HasPictureSignature(start)) {
         *reason = "the cover picture " + shown +
                   " is not a JPEG, PNG, BMP or GIF picture (--any-cover takes any file)";
         return false;

@@ -183,11 +183,14 @@ std::string FramesText(CueFrames frames) {
 bool ReadCueSheet(const std::string &bytes, const CueFileLength &fileLength, CueDisc *disc,
                   std::string *error) {
     *disc = CueDisc();
-    std::string text = bytes;
-    const bool marked = DropByteOrderMark(&text);
+    std::string text;
+    std::string mark;
+    if (!TextAfterByteOrderMark(bytes, &text, &mark, error))
+        return false;
     Reader reader;
     reader.error = error;
-    reader.codePage = marked || IsUtf8(text) ? platform::kCodePageUtf8 : platform::AnsiCodePage();
+    reader.codePage =
+        !mark.empty() || IsUtf8(text) ? platform::kCodePageUtf8 : platform::AnsiCodePage();
     Timeline timeline;
     bool inTrack = false;
     bool hasIndex01 = false;
@@ -205,6 +208,10 @@ bool ReadCueSheet(const std::string &bytes, const CueFileLength &fileLength, Cue
     };
     for (std::string line : SplitLines(text)) {
         ++reader.line;
+        // The project's texts end at a NUL byte: one would cut a value short.
+        if (line.find('\0') != std::string::npos)
+            return reader.Fail("holds a NUL byte, which text does not: a sheet in UTF-16 needs "
+                               "its byte-order mark (or save it as UTF-8)");
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::string rest = line;

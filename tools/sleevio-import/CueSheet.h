@@ -33,9 +33,10 @@ typedef std::function<bool(const std::string &file, const std::string &type, Cue
                            std::string *reason)>
     CueFileLength;
 
-// Reads the sheet's bytes. The sheet's encoding is UTF-8 when it has a byte-order mark or its
-// bytes are UTF-8, else the ANSI code page in use; its texts are converted to the ANSI code
-// page. False with "line N: what is wrong" (or what cannot be placed on the disc timeline).
+// Reads the sheet's bytes. The sheet's encoding is UTF-8 when it has a UTF-8 byte-order mark or
+// its bytes are UTF-8, UTF-16 after a UTF-16 mark, else the ANSI code page in use; its texts are
+// converted to the ANSI code page. False with "line N: what is wrong" (or what cannot be placed
+// on the disc timeline, or UTF-16 that is damaged).
 bool ReadCueSheet(const std::string &bytes, const CueFileLength &fileLength, CueDisc *disc,
                   std::string *error);
 

@@ -166,6 +166,25 @@ bool IsUtf8(const std::string &bytes) {
     return ReadsIn(platform::kCodePageUtf8, bytes);
 }
 
+bool TextAfterByteOrderMark(const std::string &bytes, std::string *text, std::string *mark,
+                            std::string *reason) {
+    *text = bytes;
+    mark->clear();
+    const bool littleEndian = bytes.compare(0, 2, "\xFF\xFE") == 0;
+    if (DropByteOrderMark(text)) {
+        *mark = "UTF-8";
+    } else if (littleEndian || bytes.compare(0, 2, "\xFE\xFF") == 0) {
+        *mark = littleEndian ? "UTF-16LE" : "UTF-16BE";
+        if (!Utf16AsUtf8(bytes.substr(2), !littleEndian, text)) {
+            *reason = "it begins with a " + *mark +
+                      " byte-order mark, but its text is not whole UTF-16 (cut short, or a "
+                      "lone surrogate)";
+            return false;
+        }
+    }
+    return true;
+}
+
 unsigned DetectCodePage(const std::string &text, std::string *charset) {
     *charset = DetectCharset(text);
     const unsigned codePage = CodePageOfCharset(*charset);
@@ -175,19 +194,8 @@ unsigned DetectCodePage(const std::string &text, std::string *charset) {
 bool DecideEncoding(const std::string &bytes, unsigned given, unsigned fallback,
                     EncodingDecision *decision, std::string *reason) {
     *decision = EncodingDecision();
-    decision->text = bytes;
-    const bool littleEndian = bytes.compare(0, 2, "\xFF\xFE") == 0;
-    if (DropByteOrderMark(&decision->text)) {
-        decision->mark = "UTF-8";
-    } else if (littleEndian || bytes.compare(0, 2, "\xFE\xFF") == 0) {
-        decision->mark = littleEndian ? "UTF-16LE" : "UTF-16BE";
-        if (!Utf16AsUtf8(bytes.substr(2), !littleEndian, &decision->text)) {
-            *reason = "it begins with a " + decision->mark +
-                      " byte-order mark, but its text is not whole UTF-16 (cut short, or a "
-                      "lone surrogate)";
-            return false;
-        }
-    }
+    if (!TextAfterByteOrderMark(bytes, &decision->text, &decision->mark, reason))
+        return false;
     decision->changed = !decision->mark.empty();
     if (!decision->mark.empty()) {
         decision->basis = EncodingDecision::Basis::kByteOrderMark;

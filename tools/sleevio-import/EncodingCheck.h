@@ -12,6 +12,12 @@ namespace host {
 // Removes a leading UTF-8 byte-order mark; true when there was one.
 bool DropByteOrderMark(std::string *bytes);
 
+// The text of bytes after a byte-order mark: a UTF-8 mark dropped, UTF-16 (little- or
+// big-endian) converted to UTF-8; mark gets "UTF-8", "UTF-16LE" or "UTF-16BE", or is empty (and
+// text the bytes) without one. False for UTF-16 that is cut or damaged, with the reason.
+bool TextAfterByteOrderMark(const std::string &bytes, std::string *text, std::string *mark,
+                            std::string *reason);
+
 // The lines of a text split at each LF (a CR before it stays); numbered from 1 in messages.
 std::vector<std::string> SplitLines(const std::string &bytes);
 

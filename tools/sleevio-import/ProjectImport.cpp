@@ -30,6 +30,7 @@
 #include "platform/text.h"
 
 #include <cerrno>
+#include <deque>
 #include <filesystem>
 #include <new>
 
@@ -97,33 +98,53 @@ bool IsFile(const std::filesystem::path &path) {
     return std::filesystem::is_regular_file(path, failure);
 }
 
+// What ReadSmallFile found.
+enum class SmallFile {
+    kRead,
+    kTooLarge,   // more than the limit
+    kUnreadable, // not a regular file, or its reading failed
+};
+
 // The whole file (named as the system names it), when it is a regular file of at most limit
-// bytes.
-bool ReadSmallFile(const std::string &path, uintmax_t limit, std::string *bytes,
-                   std::string *reason) {
+// bytes; else the reason. The size the system states is not trusted (a file of /proc states 0):
+// the file is read to its end, never more than a step past the limit.
+SmallFile ReadSmallFile(const std::string &path, uintmax_t limit, std::string *bytes,
+                        std::string *reason) {
+    std::string why;
+    if (!tools::CheckInputFile(path, &why)) {
+        *reason = "cannot be read: " + why;
+        return SmallFile::kUnreadable;
+    }
+    const std::string most =
+        "more than the " + std::to_string(limit) + " bytes the tool reads of such a file";
     std::error_code failure;
     const uintmax_t size = std::filesystem::file_size(FilePath(path), failure);
-    if (failure || !IsFile(FilePath(path))) {
-        *reason = "cannot be read: not a regular file";
-        return false;
-    }
-    if (size > limit) {
-        *reason = "is " + std::to_string(size) + " bytes, more than the " + std::to_string(limit) +
-                  " bytes the tool reads of such a file";
-        return false;
+    if (!failure && size > limit) {
+        *reason = "is " + std::to_string(size) + " bytes, " + most;
+        return SmallFile::kTooLarge;
     }
     FILE *file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        *reason = "cannot be opened";
-        return false;
+        *reason = "cannot be read: " + tools::SystemReason(errno);
+        return SmallFile::kUnreadable;
     }
-    bytes->assign(static_cast<size_t>(size), '\0');
-    const size_t read = std::fread(&(*bytes)[0], 1, bytes->size(), file);
-    const bool good = read == bytes->size() && std::ferror(file) == 0;
+    bytes->clear();
+    char step[65536];
+    size_t count = 0;
+    errno = 0;
+    while (bytes->size() <= limit && (count = std::fread(step, 1, sizeof step, file)) > 0)
+        bytes->append(step, count);
+    const int error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(file);
-    if (!good)
-        *reason = "cannot be read";
-    return good;
+    if (error != 0) {
+        *reason = "cannot be read: " + tools::SystemReason(error);
+        return SmallFile::kUnreadable;
+    }
+    if (bytes->size() > limit) {
+        *reason = "has " + most;
+        return SmallFile::kTooLarge;
+    }
+    return SmallFile::kRead;
 }
 
 // The COVERBMP path of a converted sheet, in the ANSI code page the project is read in: the
@@ -159,23 +180,47 @@ bool WrittenWhole(IStream *stream) {
            statistics.cbSize.QuadPart == end.QuadPart;
 }
 
-// Writes bytes to destination through a temporary file, refusing to replace a file there.
-bool WriteNewFile(const std::string &destination, const std::string &bytes, std::string *reason) {
-    std::error_code failure;
-    if (std::filesystem::exists(FilePath(destination), failure)) {
-        *reason = destination + " exists already; remove it or name another file with -o";
+// A file --write-project makes.
+struct NewFile {
+    std::string path;
+    std::string bytes;
+};
+
+// Writes the files through temporary files, refusing to replace a file: each is checked and
+// written before any is moved into place, and should a move fail the ones moved before it are
+// removed, so that a run makes them all or none (and a run again finds none in its way).
+bool WriteNewFiles(const std::vector<NewFile> &files, std::string *reason) {
+    for (const NewFile &file : files) {
+        std::error_code failure;
+        if (std::filesystem::exists(FilePath(file.path), failure)) {
+            *reason = file.path + " exists already; remove it or name another file with -o";
+            return false;
+        }
+    }
+    std::deque<tools::OutputFile> outputs;
+    for (const NewFile &file : files) {
+        outputs.emplace_back(file.path, nullptr, tools::OutputFile::kDirect);
+        if (!outputs.back().Open({}, reason) ||
+            !outputs.back().Write(file.bytes.data(), file.bytes.size(), reason))
+            return false;
+    }
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        if (outputs[i].Commit(reason))
+            continue;
+        for (size_t made = 0; made < i; ++made) {
+            std::error_code ignored;
+            std::filesystem::remove(FilePath(files[made].path), ignored);
+        }
         return false;
     }
-    tools::OutputFile output(destination, nullptr, tools::OutputFile::kDirect);
-    return output.Open({}, reason) && output.Write(bytes.data(), bytes.size(), reason) &&
-           output.Commit(reason);
+    return true;
 }
 
 // The project text of a cue sheet, with its warnings; false with the reason.
 bool ConvertCueSheet(const ImportJob &job, std::string *text, ImportOutcome *outcome) {
     std::string bytes;
     std::string reason;
-    if (!ReadSmallFile(job.project, kMaxSheetSize, &bytes, &reason)) {
+    if (ReadSmallFile(job.project, kMaxSheetSize, &bytes, &reason) != SmallFile::kRead) {
         outcome->reason = "the cue sheet " + reason;
         return false;
     }
@@ -253,9 +298,15 @@ bool InRunCodePage(const EncodingDecision &decision, std::string *text, std::str
 bool CheckProjectText(const ImportJob &job, std::string *text, EncodingDecision *decision,
                       ImportOutcome *outcome) {
     std::string reason;
-    if (!ReadSmallFile(job.project, kDefaultMaxProject, text, &reason)) {
+    switch (ReadSmallFile(job.project, kDefaultMaxProject, text, &reason)) {
+    case SmallFile::kUnreadable:
+        outcome->reason = reason;
+        return false;
+    case SmallFile::kTooLarge:
         outcome->notes.push_back("the encoding was not checked: the project " + reason);
         return false;
+    case SmallFile::kRead:
+        break;
     }
     if (!DecideTextEncoding(job, *text, decision, outcome))
         return false;
@@ -348,7 +399,8 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
             return outcome;
         useCopy = useCopy || decision.changed;
         if (!checked && useCopy &&
-            !ReadSmallFile(job.project, uintmax_t(-1), &text, &outcome.reason))
+            ReadSmallFile(job.project, job.limits.project, &text, &outcome.reason) !=
+                SmallFile::kRead)
             return outcome;
     }
     // The filter, and the tool's own naming of files, read in the code page decided: the tool's
@@ -371,9 +423,12 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
                              kProjectExtension + " files whose path the code page can write)";
             return outcome;
         }
-        outcome.done = WriteNewFile(job.output, text, &outcome.reason) &&
-                       (companionText.empty() ||
-                        WriteNewFile(ShownPath(companion), companionText, &outcome.reason));
+        // The project comes last: whoever finds it finds its companion beside it.
+        std::vector<NewFile> files;
+        if (!companionText.empty())
+            files.push_back({ShownPath(companion), companionText});
+        files.push_back({job.output, text});
+        outcome.done = WriteNewFiles(files, &outcome.reason);
         return outcome;
     }
 
@@ -388,7 +443,8 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
         std::string companion = companionText;
         const CompanionFile own = cue ? CompanionFile() : ReadCompanionFile(job.project);
         if (companion.empty() && own.state != CompanionFile::kAbsent &&
-            !ReadSmallFile(ShownPath(own.path), kDefaultMaxProject, &companion, &outcome.reason)) {
+            ReadSmallFile(ShownPath(own.path), kDefaultMaxProject, &companion, &outcome.reason) !=
+                SmallFile::kRead) {
             outcome.reason = ShownPath(own.path) + " " + outcome.reason;
             return outcome;
         }
@@ -425,11 +481,15 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
                            &outcome.reason))
         return outcome;
 
-    // Every file the import reads, by the system's names: none of them may be the output.
+    // Every file the import reads, by the system's names: none of them may be the output, nor a
+    // rendering of it, which is refused before anything is written.
     std::vector<std::string> inputs = {job.project};
     for (const std::string &ansi : {facts.templatePath, facts.companion.path, facts.cover})
         if (!ansi.empty())
             inputs.push_back(ShownPath(ansi));
+    for (const std::string &rendering : job.renderings)
+        if (!tools::IsApartFromInputs(rendering, standardOutput, inputs, &outcome.reason))
+            return outcome;
     tools::OutputFile output(job.output, standardOutput, tools::OutputFile::kStaged);
     if (!output.Open(inputs, &outcome.reason))
         return outcome;

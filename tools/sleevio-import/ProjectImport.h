@@ -14,10 +14,13 @@
 namespace host {
 
 struct ImportJob {
-    std::string project;       // absolute path of the .toc file or the cue sheet
-    std::string output;        // absolute path of the document (or of the project written), or "-"
-    std::string templatePath;  // the template chosen with --template, absolute; or empty
-    std::string cover;         // --cover for a cue sheet, absolute; or empty
+    std::string project;      // absolute path of the .toc file or the cue sheet
+    std::string output;       // absolute path of the document (or of the project written), or "-"
+    std::string templatePath; // the template chosen with --template, absolute; or empty
+    std::string cover;        // --cover for a cue sheet, absolute; or empty
+    // The files the document is rendered into afterwards (absolute, or "-"): none may be an
+    // input of the import either.
+    std::vector<std::string> renderings;
     bool writeProject = false; // write the project converted from a cue sheet, not a document
     ImportLimits limits;
     bool anyCover = false; // a cover need not be a picture

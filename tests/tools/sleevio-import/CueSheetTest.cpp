@@ -1,7 +1,7 @@
 // Cue sheets of the shapes rippers and burners write, read into project text: the disc timeline
 // over several FILEs (lengths given by a table standing in for the audio files), pregaps, REM
-// lines, quoted and unquoted values, CR LF, a byte-order mark, the sheet's encoding, and the
-// errors for what cannot be placed on the disc.
+// lines, quoted and unquoted values, CR LF, byte-order marks (UTF-8 and UTF-16), the sheet's
+// encoding, and the errors for what cannot be placed on the disc or is not text.
 #include "CueSheet.h"
 
 #include "platform/ScopedEnvironment.h"
@@ -14,6 +14,7 @@ namespace {
 
 using host::CueDisc;
 using host::CueFrames;
+using namespace std::string_literals;
 
 // Lengths of the audio files the sheets name; a file not listed has no length that can be read.
 const std::map<std::string, CueFrames> kLengths = {
@@ -32,10 +33,23 @@ bool Length(const std::string &file, const std::string &, CueFrames *length, std
     return true;
 }
 
+// A sheet of ASCII and Latin-1 characters in UTF-16, with the byte-order mark when marked.
+std::string Utf16(const std::string &latin1, bool bigEndian, bool marked = true) {
+    std::string bytes = marked ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const char c : latin1) {
+        const std::string unit = {c, '\0'};
+        bytes += bigEndian ? std::string(unit.rbegin(), unit.rend()) : unit;
+    }
+    return bytes;
+}
+
+const std::string kLatinSheet =
+    "TITLE \"Caf\xE9\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n";
+
 struct CueCase {
     const char *what;
     const char *codePage;
-    const char *sheet;
+    std::string sheet;
     const char *project; // the project text, or null when the sheet is refused
     const char *error;   // the start of the error for a refused sheet
 };
@@ -116,6 +130,18 @@ const CueCase kCases[] = {
      "line 1: the value \"Open has no closing double quote"},
     {"no TRACK at all", "1252", "TITLE \"Empty\"\nFILE \"a.wav\" WAVE\n", nullptr,
      "the sheet holds no TRACK"},
+    {"UTF-16LE after its byte-order mark", "1252", Utf16(kLatinSheet, false),
+     "TITLE \"Caf\xE9\"\r\nINDEX AT 00:00:00 \"Track 1\"\r\n", nullptr},
+    {"UTF-16BE after its byte-order mark", "1252", Utf16(kLatinSheet, true),
+     "TITLE \"Caf\xE9\"\r\nINDEX AT 00:00:00 \"Track 1\"\r\n", nullptr},
+    {"UTF-16 cut short after its byte-order mark", "1252", Utf16(kLatinSheet, false).substr(0, 9),
+     nullptr, "it begins with a UTF-16LE byte-order mark, but its text is not whole UTF-16"},
+    {"UTF-16 without a byte-order mark", "1252", Utf16(kLatinSheet, false, false), nullptr,
+     "line 1: holds a NUL byte, which text does not: a sheet in UTF-16 needs its byte-order "
+     "mark (or save it as UTF-8)"},
+    {"a NUL byte in a value", "1252",
+     "FILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"Bl\0ue\"\nINDEX 01 00:00:00\n"s, nullptr,
+     "line 3: holds a NUL byte"},
 };
 
 TEST(CueSheet, ReadsEveryShapeIntoTheProjectOrSaysWhatCannotBePlaced) {

@@ -202,6 +202,37 @@ TEST(SleevioImportFailure, ADiskThatRefusesAWrittenProjectLeavesNoProject) {
     EXPECT_EQ(dir.Files(), before);
 }
 
+// The project of forty tracks passes the limit that its companion keeps within: the companion,
+// written first, is taken back.
+TEST(SleevioImportFailure, AProjectAndItsCompanionAreWrittenBothOrNeither) {
+    Scratch dir;
+    std::string sheet = "TITLE \"Blue Rooms\"\r\nFILE \"Blue Rooms.wav\" WAVE\r\n";
+    for (int track = 1; track <= 40; ++track)
+        sheet += "  TRACK " + std::to_string(track) + " AUDIO\r\n    TITLE \"Room number " +
+                 std::to_string(track) + "\"\r\n    INDEX 01 0" + std::to_string(track / 10) +
+                 ":00:00\r\n";
+    WriteFile(dir / "blue.cue", sheet);
+    BuildDocument("header chars \"QVD\" u32 1 0 0 text \"NeltDraw\" \"8.0\" \"\"\neof\n",
+                  dir / "Mine.nel");
+    const std::vector<std::string> before = dir.Files();
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 1024;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const ToolRun run = RunTool(
+        {"--module", ModulePath(), "--write-project", "-t", dir / "Mine.nel", dir / "blue.cue"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(dir / "blue.toc" + ": cannot be written: File too large"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(dir.Files(), before);
+}
+
 TEST(SleevioImportFailure, WritesNothingToStandardOutputWhenAnImportToItFails) {
     Scratch dir;
     WriteFile(dir / "album.toc", ProjectText("Night Songs", "front.jpg", {"One"}));
