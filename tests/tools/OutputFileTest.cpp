@@ -261,6 +261,20 @@ TEST(OutputFile, WritesToAFifoDirectly) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"fifo"});
 }
 
+// /dev/stdout of a tool writing into a pipe: a link of /proc whose text is no path.
+TEST(OutputFile, WritesToAPipeThroughItsLinkInProc) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const std::string link = "/proc/self/fd/" + std::to_string(pipe[1]);
+    std::string error;
+    EXPECT_TRUE(WriteWhole(link, "through", {}, &error)) << error;
+    close(pipe[1]);
+    char received[16] = {};
+    EXPECT_EQ(read(pipe[0], received, sizeof received), 7);
+    EXPECT_EQ(std::string(received), "through");
+    close(pipe[0]);
+}
+
 TEST(OutputFile, RefusesAnInputOrAFolderBeforeWritingAnything) {
     ScratchFolder folder;
     Write(folder / "input.nel", "input");

@@ -153,6 +153,15 @@ bool FollowOutputLinks(const std::string &path, std::string *target, std::string
         struct stat status;
         const bool looked = name != ".." && lstat(next.c_str(), &status) == 0;
         if (!looked && name != ".." && errno == ENOENT && parts.empty() && lastIsLink) {
+            // A link of /proc names a pipe, a terminal or a socket by a text that leads nowhere
+            // ("pipe:[7]"), and the system follows it all the same: such a destination is
+            // written to, never renamed over.
+            struct stat reached;
+            if (stat(path.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode) &&
+                !S_ISDIR(reached.st_mode)) {
+                *target = path;
+                return true;
+            }
             *error = "it is a link to " + next +
                      ", which does not exist; no file is made through a link (name the file "
                      "itself)";
