@@ -109,20 +109,9 @@ void CheckLines(const std::string &text, EncodingDecision *decision) {
     }
 }
 
-// The detector's answer for the whole text, and how many of its lines beyond ASCII it names
-// the same code page for on their own.
+// The detector's answer for the whole text.
 void Detect(EncodingDecision *decision) {
     decision->detectedCodePage = DetectCodePage(decision->text, &decision->detectedCharset);
-    decision->agreeingLines = decision->textLines = 0;
-    for (const std::string &line : SplitLines(decision->text)) {
-        if (IsAscii(line))
-            continue;
-        ++decision->textLines;
-        std::string charset;
-        if (decision->detectedCodePage != 0 &&
-            DetectCodePage(line, &charset) == decision->detectedCodePage)
-            ++decision->agreeingLines;
-    }
 }
 
 std::string Override() {
@@ -141,6 +130,19 @@ std::string DetectorAnswer(const EncodingDecision &decision) {
 }
 
 } // namespace
+
+void MeasureAgreement(EncodingDecision *decision) {
+    decision->agreeingLines = decision->textLines = 0;
+    for (const std::string &line : SplitLines(decision->text)) {
+        if (IsAscii(line))
+            continue;
+        ++decision->textLines;
+        std::string charset;
+        if (decision->detectedCodePage != 0 &&
+            DetectCodePage(line, &charset) == decision->detectedCodePage)
+            ++decision->agreeingLines;
+    }
+}
 
 std::vector<std::string> SplitLines(const std::string &bytes) {
     std::vector<std::string> lines;

@@ -47,7 +47,7 @@ struct EncodingDecision {
     // What the byte-order mark was ("UTF-8", "UTF-16LE", "UTF-16BE"); empty without one.
     std::string mark;
     // The detector's answer for the whole text (0 and empty for none), and on how many of the
-    // lines holding other than ASCII it gives the same answer alone.
+    // lines holding other than ASCII it gives the same answer alone (MeasureAgreement).
     unsigned detectedCodePage = 0;
     std::string detectedCharset;
     size_t agreeingLines = 0;
@@ -63,6 +63,10 @@ struct EncodingDecision {
 // that is cut or damaged, with the reason.
 bool DecideEncoding(const std::string &bytes, unsigned given, unsigned fallback,
                     EncodingDecision *decision, std::string *reason);
+
+// Counts the lines of the decision's text beyond ASCII for which the detector, on each line
+// alone, gives its answer for the whole text: how sure it is, for -v. It reads each line again.
+void MeasureAgreement(EncodingDecision *decision);
 
 // "code page 1252", "code page 65001 (UTF-8)".
 std::string CodePageName(unsigned codePage);

@@ -266,6 +266,8 @@ bool DecideTextEncoding(const ImportJob &job, const std::string &bytes, Encoding
         outcome->reason = UnreadableReason(*decision);
         return false;
     }
+    if (job.verbose && decision->basis == EncodingDecision::Basis::kDetector)
+        MeasureAgreement(decision);
     // A byte-order mark leaves no choice: only -v tells of it.
     const std::string note = DescribeDecision(*decision, job.verbose);
     if (decision->basis == EncodingDecision::Basis::kByteOrderMark)
