@@ -67,7 +67,7 @@ _nel() {
     fi
     if [[ $cur == -* ]]; then
         local options="-o --max-input --help"
-        [[ ${COMP_WORDS[1]} == dump ]] && options="--json $options"
+        [[ ${COMP_WORDS[1]} == dump ]] && options="--json --max-record --max-ratio $options"
         [[ ${COMP_WORDS[1]} == render ]] && options="--page --dpi -v $options"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return

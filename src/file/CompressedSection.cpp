@@ -4,6 +4,7 @@
 #include "file/CompressedSection.h"
 
 #include "file/StreamPosition.h"
+#include "file/StreamRead.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,11 +53,15 @@ SectionStatus StatusOfZlib(int code) {
     }
 }
 
-// Reads up to count bytes, whatever state the stream was left in, and leaves it clear.
-uint32 ReadAhead(std::iostream *stream, uint8 *buffer, uint32 count) {
+// Reads up to count bytes of the reader's stream, whatever state the stream was left in, and
+// leaves it clear; a failed system read leaves its error number where the reader says.
+uint32 ReadAhead(CompressedSectionReader *reader, uint8 *buffer, uint32 count) {
+    std::iostream *stream = reader->m_pStream;
+    int32 unkept = 0;
     stream->clear();
-    stream->read(reinterpret_cast<char *>(buffer), count);
-    const uint32 got = static_cast<uint32>(stream->gcount());
+    const uint32 got =
+        ReadStreamBuffer(stream, reinterpret_cast<char *>(buffer), count,
+                         reader->m_pReadError != nullptr ? reader->m_pReadError : &unkept);
     stream->clear();
     return got;
 }
@@ -104,10 +109,12 @@ CompressedSectionDecoder::CreateReader(std::iostream *stream, const char *modeTe
 }
 
 std::unique_ptr<CompressedSectionReader>
-CompressedSectionDecoder::OpenSection(std::iostream *stream, const char *modeText) {
+CompressedSectionDecoder::OpenSection(std::iostream *stream, const char *modeText,
+                                      int32 *readError) {
     std::unique_ptr<CompressedSectionReader> reader = CreateReader(stream, modeText);
     if (!reader)
         return nullptr;
+    reader->m_pReadError = readError;
     reader->m_nSectionStart = StreamReadPosition(stream);
     if (stream->eof() || stream->fail()) {
         // Nothing can be read from here: every read of the section fails.
@@ -150,7 +157,7 @@ SectionStatus CompressedSectionDecoder::RecheckSection(CompressedSectionReader *
 SectionStatus CompressedSectionDecoder::CheckPlainText(CompressedSectionReader *reader) {
     std::iostream *stream = reader->m_pStream;
     uint8 *input = reader->m_pInput.get();
-    const uint32 got = ReadAhead(stream, input, kPlainSectionTextLength);
+    const uint32 got = ReadAhead(reader, input, kPlainSectionTextLength);
     // Also after a short read (a section near the end of the stream) the stream goes back to
     // the section's first byte, so that what follows reads the section itself.
     SeekStreamTo(stream, reader->m_nSectionStart);
@@ -163,7 +170,7 @@ SectionStatus CompressedSectionDecoder::CheckPlainText(CompressedSectionReader *
 }
 
 void CompressedSectionDecoder::FillInput(CompressedSectionReader *reader) {
-    const uint32 got = ReadAhead(reader->m_pStream, reader->m_pInput.get(), kSectionInputSize);
+    const uint32 got = ReadAhead(reader, reader->m_pInput.get(), kSectionInputSize);
     reader->m_zStream.next_in = reader->m_pInput.get();
     reader->m_zStream.avail_in = got;
     if (got < kSectionInputSize)
@@ -324,7 +331,7 @@ void CompressedSectionDecoder::CheckTrailer(CompressedSectionReader *reader) {
     uint32 k = z.avail_in;
     if (k < kTrailerSize && !reader->m_bInputExhausted) {
         std::memmove(input, z.next_in, k);
-        k += ReadAhead(stream, input + k, kTrailerSize);
+        k += ReadAhead(reader, input + k, kTrailerSize);
         z.next_in = input;
         z.avail_in = k;
     }

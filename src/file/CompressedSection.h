@@ -61,6 +61,9 @@ struct CompressedSectionReader {
     SectionStatus m_eDecoderStatus = SectionStatus::kRunning;
     // The file's budget, shared by its sections; null for no limit. Not owned.
     InflateBudget *m_pBudget = nullptr;
+    // Where a failed system read of the stream leaves its error number (ReadStreamBuffer): the
+    // file's; null for nowhere. Not owned.
+    int32 *m_pReadError = nullptr;
 };
 
 class CompressedSectionDecoder {
@@ -68,9 +71,10 @@ public:
     // A reader for the section at the stream's read position, for mode text "r" or "rb";
     // null for a write mode or when it cannot be set up. Its status is kNotCompressed when the
     // section starts with the plain-section text (the stream is then back at the section's
-    // start) and kDataError when the stream is already at its end or failed.
-    std::unique_ptr<CompressedSectionReader> OpenSection(std::iostream *stream,
-                                                         const char *modeText);
+    // start) and kDataError when the stream is already at its end or failed. readError becomes
+    // its m_pReadError.
+    std::unique_ptr<CompressedSectionReader>
+    OpenSection(std::iostream *stream, const char *modeText, int32 *readError = nullptr);
     // The same without the checks; level is not used.
     std::unique_ptr<CompressedSectionReader>
     OpenSectionUnchecked(std::iostream *stream, const char *modeText, int32 level);

@@ -98,6 +98,7 @@ BOOL VkDiskFile::OpenPath(PathName path, int32 mode, int32) {
         return FALSE;
     std::fstream *file = FileStream();
     ClearState();
+    m_nReadError = 0;
     m_path = path;
     m_nOpenMode = mode;
     if (file != nullptr) {

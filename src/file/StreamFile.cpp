@@ -6,6 +6,7 @@
 #include "file/FileErrors.h"
 #include "file/OpenMode.h"
 #include "file/StreamPosition.h"
+#include "file/StreamRead.h"
 #include "support/ErrorState.h"
 
 #include <algorithm>
@@ -32,14 +33,14 @@ void BuildModeText(int32 mode, char *text) {
 }
 
 // What std::istream::read does, without its sentry object: a stream that is not good reads
-// nothing and fails; a short read sets end-of-file and fail. The stream buffer reports no
-// errors by exceptions here, and no stream is tied to another.
-void ReadFromBuffer(std::iostream *stream, char *buffer, uint32 count) {
+// nothing and fails; a short read sets end-of-file and fail, a failed system read bad (and its
+// error number into readError). No stream is tied to another.
+void ReadFromBuffer(std::iostream *stream, char *buffer, uint32 count, int32 *readError) {
     if (!stream->good()) {
         stream->setstate(std::ios_base::failbit);
         return;
     }
-    if (stream->rdbuf()->sgetn(buffer, count) != static_cast<std::streamsize>(count))
+    if (ReadStreamBuffer(stream, buffer, count, readError) != count)
         stream->setstate(std::ios_base::eofbit | std::ios_base::failbit);
 }
 
@@ -242,7 +243,7 @@ VkFile &VkStreamFile::ReadBytes(void *buffer, uint32 count) {
     if (remaining > 0) {
         do {
             const uint32 piece = std::min(remaining, kLargestTransfer);
-            ReadFromBuffer(m_pStream.get(), next, piece);
+            ReadFromBuffer(m_pStream.get(), next, piece, &m_nReadError);
             next += piece;
             remaining -= piece;
         } while (remaining > 0 && m_pStream->good());
@@ -445,6 +446,7 @@ BOOL VkStreamFile::OpenDecoder(int32 level) {
         decoder->OpenSectionUnchecked(m_pStream.get(), modeText, level);
     if (!reader)
         return FALSE;
+    reader->m_pReadError = &m_nReadError;
     m_pSectionReader = std::move(reader);
     m_pSectionDecoder = std::move(decoder);
     return TRUE;
@@ -467,7 +469,7 @@ BOOL VkStreamFile::BeginCompressedSection() {
         else if (IsFailure(r))
             m_eCompressionStatus = r;
     } else {
-        m_pSectionReader = m_pSectionDecoder->OpenSection(m_pStream.get(), modeText);
+        m_pSectionReader = m_pSectionDecoder->OpenSection(m_pStream.get(), modeText, &m_nReadError);
         if (!m_pSectionReader) {
             m_pSectionDecoder.reset();
             return FALSE;
@@ -538,6 +540,7 @@ std::iostream *VkStreamFile::ReplaceStream(std::iostream *stream) {
     std::iostream *previous = m_pStream.release();
     m_pStream.reset(stream);
     m_bHasStream = stream != nullptr;
+    m_nReadError = 0;
     return previous;
 }
 

@@ -70,6 +70,9 @@ public:
     BOOL SetInflateLimit(uint64 bytes);
     // A section wanted more than the limit allowed.
     BOOL InflateLimitReached() const;
+    // The system's error number of the first read of the stream that failed in the system (an
+    // I/O error), in a compressed section or not; 0 when none did.
+    int32 ReadError() const { return m_nReadError; }
 
 protected:
     // Raises 28880 when the stream's fail or bad bit is set.
@@ -93,4 +96,5 @@ protected:
     // Set by SetInflateLimit, shared by the sections read after it.
     std::unique_ptr<InflateBudget> m_pInflateBudget;
     int32 m_nOpenMode;
+    int32 m_nReadError = 0;
 };

@@ -10,7 +10,6 @@
 #include "support/PathName.h"
 #include "support/StringBase.h"
 
-#include <algorithm>
 #include <limits>
 #include <new>
 #include <string>
@@ -34,6 +33,15 @@ CImporter::~CImporter() {
 
 BOOL CImporter::IsOpened() const {
     return m_pRecordFile || m_pDiskSource || m_pStreamSource;
+}
+
+VkStreamFile *CImporter::Source() const {
+    return m_pDiskSource ? static_cast<VkStreamFile *>(m_pDiskSource.get()) : m_pStreamSource.get();
+}
+
+int32 CImporter::SourceReadError() const {
+    const VkStreamFile *source = Source();
+    return source != nullptr ? source->ReadError() : m_nSourceReadError;
 }
 
 BOOL CImporter::OpenMemoryBlock(const void *data, int32 size) {
@@ -85,13 +93,8 @@ BOOL CImporter::OpenFile(const char *path) {
 }
 
 BOOL CImporter::OpenRecordFile(VkStreamFile *source, uint32 size) {
-    if (m_limits.ratio != 0) {
-        const uint64 measure = std::max<uint64>(size, kSmallestRatioMeasure);
-        const uint64 most = std::numeric_limits<uint64>::max();
-        const uint64 room = m_limits.ratio > most / measure ? most : m_limits.ratio * measure;
-        if (!source->SetInflateLimit(room))
-            return FALSE;
-    }
+    if (m_limits.ratio != 0 && !source->SetInflateLimit(InflateRoom(m_limits, size)))
+        return FALSE;
     m_pRecordFile.reset(new (std::nothrow) CNeltFile);
     if (!m_pRecordFile || !m_pRecordFile->PrepareHandlers())
         return FALSE;
@@ -113,13 +116,13 @@ BOOL CImporter::ReadAllRecords() {
     BOOL result = TRUE;
     while (!m_pRecordFile->IsEndOfFile() && result)
         result = m_pRecordFile->ReadNextRecord();
-    VkStreamFile *source =
-        m_pDiskSource ? static_cast<VkStreamFile *>(m_pDiskSource.get()) : m_pStreamSource.get();
+    VkStreamFile *source = Source();
     m_eLimitStop = result                                               ? ReadLimitStop::kNone
                    : m_pRecordFile->RecordLimitReached()                ? ReadLimitStop::kRecord
                    : source != nullptr && source->InflateLimitReached() ? ReadLimitStop::kInflate
                                                                         : ReadLimitStop::kNone;
     if (m_pDiskSource) {
+        m_nSourceReadError = m_pDiskSource->ReadError();
         // The reader must not keep a pointer to the file deleted here.
         m_pRecordFile->DetachFile();
         m_pDiskSource->CloseFile();

@@ -52,6 +52,9 @@ public:
     void SetReadLimits(const RecordReadLimits &limits) { m_limits = limits; }
     // The limit the last ReadAllRecords stopped at.
     ReadLimitStop LimitStop() const { return m_eLimitStop; }
+    // The system's error number of a read of the source that failed (an I/O error), 0 when
+    // none did: why an open or a reading that stopped could not go on.
+    int32 SourceReadError() const;
     // Sees the records the reader's own handlers consume; set before the source is opened.
     void SetObserver(CNeltFileObserver *observer) { m_pObserver = observer; }
     // The record reader once a source is open: where reading stopped. Null before.
@@ -61,6 +64,8 @@ private:
     static constexpr uint32 kBufferSize = 1024;
 
     BOOL IsOpened() const;
+    // The disk or stream source, null when there is none (any more).
+    VkStreamFile *Source() const;
     // Opens the record file on the disk source or stream source just attached, of size bytes,
     // with the read limits.
     BOOL OpenRecordFile(VkStreamFile *source, uint32 size);
@@ -72,6 +77,8 @@ private:
     int32 m_nLastPosition;
     RecordReadLimits m_limits;
     ReadLimitStop m_eLimitStop = ReadLimitStop::kNone;
+    // The source's read error, kept when ReadAllRecords closes a disk source.
+    int32 m_nSourceReadError = 0;
     CNeltFileObserver *m_pObserver = nullptr; // not owned
 };
 

@@ -4,6 +4,9 @@
 
 #include "FileTestSupport.h"
 
+#include <cerrno>
+#include <system_error>
+
 namespace {
 
 using StreamFileTest = FileTest;
@@ -150,6 +153,82 @@ TEST_F(StreamFileTest, ReplacingTheStreamHandsTheOldOneBack) {
     file.WriteBytes(buffer, 3);
     EXPECT_TRUE(file.HasFailed());
     EXPECT_TRUE(file.AtEnd());
+}
+
+// A stream buffer over bytes whose read past them fails as a failed system read of the
+// standard file buffer does: it throws std::ios_base::failure with the system's error number.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(const std::string &bytes) : m_sBytes(bytes) {
+        setg(&m_sBytes[0], &m_sBytes[0], &m_sBytes[0] + m_sBytes.size());
+    }
+
+protected:
+    int_type underflow() override {
+        throw std::ios_base::failure("the read failed",
+                                     std::error_code(EIO, std::generic_category()));
+    }
+    pos_type seekoff(off_type offset, std::ios_base::seekdir way,
+                     std::ios_base::openmode which) override {
+        const off_type base = way == std::ios_base::beg   ? 0
+                              : way == std::ios_base::cur ? gptr() - eback()
+                                                          : egptr() - eback();
+        return seekpos(pos_type(base + offset), which);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode) override {
+        const off_type at = off_type(position);
+        if (at < 0 || at > egptr() - eback())
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + at, egptr());
+        return position;
+    }
+
+private:
+    std::string m_sBytes;
+};
+
+class FailingStream : public std::iostream {
+public:
+    explicit FailingStream(const std::string &bytes) : std::iostream(nullptr), m_buffer(bytes) {
+        rdbuf(&m_buffer);
+    }
+
+private:
+    FailingBuffer m_buffer;
+};
+
+TEST_F(StreamFileTest, ASystemReadThatFailsFailsTheFileWithItsErrorNumberAndThrowsNothing) {
+    // Bytes that deflate into about as many: the section's data is read in several pieces.
+    std::string bytes;
+    uint32 seed = 1;
+    for (int i = 0; i < 100000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes += static_cast<char>(seed >> 24);
+    }
+    const struct {
+        const char *name;
+        std::string bytes;
+        bool compressed;
+        uint32 count;
+        int32 error;
+    } cases[] = {
+        {"a read of the bytes there are", "abcd", false, 4, 0},
+        {"a read past them", "abcd", false, 8, EIO},
+        {"a read in a compressed section past them", Section(bytes).substr(0, 40000), true, 100000,
+         EIO},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StringStreamFile file("");
+        delete file.ReplaceStream(new FailingStream(c.bytes));
+        if (c.compressed) {
+            ASSERT_TRUE(file.SetCompressed(TRUE));
+        }
+        std::vector<char> buffer(c.count);
+        file.ReadBytes(buffer.data(), c.count);
+        EXPECT_EQ(c.error, file.ReadError());
+        EXPECT_EQ(c.error != 0, bool(file.HasFailed()));
+    }
 }
 
 TEST_F(StreamFileTest, WithLineTrackingThePositionIsTakenFromTheLine) {

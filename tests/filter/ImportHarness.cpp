@@ -140,8 +140,7 @@ void PrintTo(const Record &record, std::ostream *out) {
     const uint8 *body = record.body.data();
     const size_t size = record.body.size();
     if (record.tag == kTagText && size % 2 == 0) {
-        const std::vector<uint16> units = nel::UnitsOf(body, size);
-        *out << " wchars " << nel::QuoteUnits(units.data(), units.size());
+        *out << " wchars " << nel::QuoteUnits(nel::UnitRun::Pairs(body, size / 2));
     } else if (size > 0) {
         *out << " hex " << nel::HexBytes(body, size);
     }

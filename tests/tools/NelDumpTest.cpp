@@ -90,7 +90,8 @@ TEST(NelDump, StopsWhereTheEngineStopsAndSaysWhy) {
         {"truncated body", std::string(kHeader) + "4000 size! 9 hex 01\n", 1,
          "reading stopped at record 2 (tag 4000, size 9): the data ends inside its body"},
         {"size field of 2 GiB", "5 size! 2147483647 hex 01020304\n", 0,
-         "reading stopped at record 1 (tag 5, size 2147483647): the data ends inside its body"},
+         "reading stopped at record 1 (tag 5, size 2147483647): its body is larger than the "
+         "record limit of 268435456 bytes (--max-record BYTES raises it)"},
         {"size field of 4 GiB", "5 size! 4294967295\n", 0,
          "reading stopped at record 1 (tag 5, size 4294967295): its size is more than a record "
          "can hold"},
@@ -112,6 +113,102 @@ TEST(NelDump, StopsWhereTheEngineStopsAndSaysWhy) {
         EXPECT_EQ(error.compare(0, std::strlen(c.error), c.error), 0) << error;
         EXPECT_EQ(size_t(std::count(out.begin(), out.end(), '\n')), c.linesShown) << out;
     }
+}
+
+// Hex of count zero bytes, as the text form writes them.
+std::string Zeros(size_t count) {
+    return std::string(2 * count, '0');
+}
+
+TEST(NelDump, StopsAtTheLimitsOfAnImportNamingTheOptionThatRaisesThem) {
+    const std::string record = std::string(kHeader) + "4000 hex " + Zeros(2048) + "\neof\n";
+    // 200000 bytes unpacked from a few hundred: 2 times the smallest measure (64K) is less.
+    const std::string section = std::string(kHeader) + "compress u32 0 {\n4000 hex " +
+                                Zeros(200000) + "\nendcompress\n}\neof\n";
+    const std::string plain = std::string(kHeader) + "compress u32 0\nplain \"%%RQColourTable" +
+                              std::string(2000, 'x') + "\"\nendcompress\neof\n";
+    const struct {
+        const char *name;
+        std::string text;
+        std::vector<std::string> options;
+        size_t linesShown;
+        // After "nel: FILE: "; empty when the dump succeeds.
+        const char *error;
+    } cases[] = {
+        {"a record past --max-record",
+         record,
+         {"--max-record", "1K"},
+         1,
+         "reading stopped at record 2 (tag 4000, size 2048): its body is larger than the record "
+         "limit of 1024 bytes (--max-record BYTES raises it)"},
+        {"the same as JSON",
+         record,
+         {"--json", "--max-record", "1K"},
+         1,
+         "reading stopped at record 2 (tag 4000, size 2048): its body is larger than the record "
+         "limit of 1024 bytes (--max-record BYTES raises it)"},
+        {"a record at --max-record", record, {"--max-record", "2K"}, 3, ""},
+        {"a size field of 2 GiB under a limit raised past it",
+         "5 size! 2147483647 hex 01\n",
+         {"--max-record", "3G"},
+         0,
+         "reading stopped at record 1 (tag 5, size 2147483647): the data ends inside its body"},
+        // The header, the start record and the brace that closes the block.
+        {"sections unpacking past --max-ratio",
+         section,
+         {"--max-ratio", "2"},
+         3,
+         "reading stopped at record 3 (tag 4000, size 200000): the compressed sections unpack "
+         "into more than 2 times the document's size, past the decompression limit (--max-ratio "
+         "N raises it)"},
+        {"sections unpacking within --max-ratio", section, {"--max-ratio", "4"}, 6, ""},
+        {"a plain section's text past --max-record",
+         plain,
+         {"--max-record", "1K"},
+         2,
+         "reading stopped at record 3: the plain section's text is longer than the record limit "
+         "of 1024 bytes (--max-record BYTES raises it)"},
+        {"a file past --max-input",
+         record,
+         {"--max-input", "2000"},
+         0,
+         "larger than the input limit of 2000 bytes (--max-input BYTES raises it)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFile file(BuildOrFail(c.text));
+        std::vector<std::string> arguments = {"dump"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(file.Path());
+        const NelRun run(arguments);
+        EXPECT_EQ(run.status, *c.error != 0 ? 1 : 0);
+        EXPECT_EQ(run.errors, *c.error != 0 ? "nel: " + file.Path() + ": " + c.error + "\n" : "");
+        EXPECT_EQ(size_t(std::count(run.output.begin(), run.output.end(), '\n')), c.linesShown)
+            << run.output;
+    }
+}
+
+TEST(NelDump, WritesLongBodiesThatBuildBackIntoTheSameRecords) {
+    // Texts and bodies longer than the pieces the dump writes them in, with a surrogate pair, a
+    // lone surrogate and escapes on the borders between pieces.
+    std::string text;
+    for (int i = 0; i < 16383; ++i)
+        text += i % 100 == 0 ? "\\t" : "a";
+    const std::string pair = text + "\xF0\x9F\x98\x80" + text;
+    const std::string lone = text + "\\uD800" + text;
+    std::string tags;
+    for (int tag = 1; tag <= 20000; ++tag)
+        tags += " " + std::to_string(tag);
+    const Bytes bytes = BuildOrFail(std::string(kHeader) + "2201 wchars \"" + pair + "\"\n" +
+                                    "compress u32 0 {\n67 wtext \"" + lone + "\" hex " +
+                                    Zeros(40001) + "\nendcompress\n}\natomic u32" + tags +
+                                    "\neof\nraw hex " + Zeros(70000) + "\n");
+    const std::string dump = DumpOrFail(bytes);
+    EXPECT_NE(dump.find("\xF0\x9F\x98\x80"), std::string::npos);
+    EXPECT_EQ(BuildOrFail(dump), bytes);
+    const std::string json = DumpOrFail(bytes, true);
+    EXPECT_NE(json.find(",\"name_units\":["), std::string::npos);
+    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 8);
 }
 
 TEST(NelDump, KeepsTheBytesAfterTheEndOfFileRecordAsRaw) {

@@ -20,6 +20,10 @@ TEST(NelCommand, AnswersBadUsageWithStatusTwo) {
         {"dump", "--verbose", "a.nel"},
         {"build", "a.nel"},
         {"build", "a.nel.txt", "-o"},
+        {"dump", "--max-record", "0", "a.nel"},
+        {"dump", "--max-ratio", "two", "a.nel"},
+        {"dump", "a.nel", "--max-ratio"},
+        {"build", "--max-record", "1K", "a.nel.txt"},
     };
     for (const auto &arguments : cases) {
         NelRun run(arguments);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "record/ReadLimits.h"
 
 #include <string>
 
@@ -10,7 +11,14 @@ namespace nel {
 
 struct DumpOptions {
     bool json = false;
+    // The reading of the document (--max-record, --max-ratio), as an import reads a template.
+    RecordReadLimits limits = {kDefaultRecordLimit, kDefaultRatioLimit};
+    // The most bytes of the file (--max-input); 0 for no limit.
+    uint64 maxInput = 0;
 };
+
+// Why an input larger than the input limit is refused, and the option that raises it.
+std::string InputLimitReason(uint64 limit);
 
 // Receives the text of a dump a piece at a time, so that a dump of any length needs only a
 // little memory. Write answers false when the text cannot be taken; the dump then stops.
@@ -39,9 +47,10 @@ private:
 // that the text grows with the records, not with the square of their depth.
 const int kDeepestIndent = 32;
 
-// Dumps the document in the file at path into out. On failure out has received every record
-// read before reading stopped and error says where and why; when out refused the text, error
-// is empty and the sink knows why.
+// Dumps the document in the file at path into out, holding no more of it than the record
+// being shown. On failure out has received every record read before reading stopped and error
+// says where and why (a limit passed: which, and the option that raises it); when out refused
+// the text, error is empty and the sink knows why.
 bool DumpFile(const std::string &path, const DumpOptions &options, DumpSink *out,
               std::string *error);
 

@@ -67,9 +67,9 @@ bool IsLowSurrogate(uint16 unit) {
 }
 
 // A surrogate that is not half of a high-low pair.
-bool IsLoneSurrogate(const uint16 *units, size_t count, size_t i) {
+bool IsLoneSurrogate(const UnitRun &units, size_t i) {
     if (IsHighSurrogate(units[i]))
-        return i + 1 >= count || !IsLowSurrogate(units[i + 1]);
+        return i + 1 >= units.Count() || !IsLowSurrogate(units[i + 1]);
     if (IsLowSurrogate(units[i]))
         return i == 0 || !IsHighSurrogate(units[i - 1]);
     return false;
@@ -95,94 +95,108 @@ bool TagForName(const std::string &name, uint32 *tag) {
     return false;
 }
 
-std::string HexBytes(const uint8 *bytes, size_t count) {
+size_t AppendHex(std::string *out, const uint8 *bytes, size_t begin, size_t end, bool grouped) {
     static const char kDigits[] = "0123456789abcdef";
+    for (size_t i = begin; i < end; ++i) {
+        if (grouped && i != 0 && i % 4 == 0)
+            *out += ' ';
+        *out += kDigits[bytes[i] >> 4];
+        *out += kDigits[bytes[i] & 15];
+    }
+    return end;
+}
+
+size_t AppendQuotedBytes(std::string *out, const uint8 *bytes, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        const unsigned ch = bytes[i];
+        if (AppendSimpleEscape(out, ch))
+            continue;
+        if (ch >= 0x20 && ch < 0x7F)
+            *out += char(ch);
+        else
+            AppendHexEscape(out, "\\x", ch, 2);
+    }
+    return end;
+}
+
+size_t AppendQuotedUnits(std::string *out, const UnitRun &units, size_t begin, size_t end) {
+    const size_t count = units.Count();
+    size_t i = begin;
+    for (; i < end; ++i) {
+        const uint16 unit = units[i];
+        if (AppendSimpleEscape(out, unit))
+            continue;
+        if (IsHighSurrogate(unit) && i + 1 < count && IsLowSurrogate(units[i + 1])) {
+            AppendUtf8(out, 0x10000 + ((uint32(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0)) {
+            AppendHexEscape(out, "\\x", unit, 2);
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit) || unit >= 0xFFFE) {
+            AppendHexEscape(out, "\\u", unit, 4);
+        } else {
+            AppendUtf8(out, unit);
+        }
+    }
+    return i;
+}
+
+size_t AppendJsonUnits(std::string *out, const UnitRun &units, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        uint16 unit = units[i];
+        if (IsLoneSurrogate(units, i))
+            unit = 0xFFFD;
+        if (unit == '"')
+            *out += "\\\"";
+        else if (unit == '\\')
+            *out += "\\\\";
+        else if (unit >= 0x20 && unit < 0x7F)
+            *out += char(unit);
+        else
+            AppendHexEscape(out, "\\u", unit, 4, true);
+    }
+    return end;
+}
+
+size_t AppendUnitNumbers(std::string *out, const UnitRun &units, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        if (i > 0)
+            *out += ',';
+        *out += std::to_string(units[i]);
+    }
+    return end;
+}
+
+bool IsValidUtf16(const UnitRun &units) {
+    for (size_t i = 0; i < units.Count(); ++i) {
+        if (IsLoneSurrogate(units, i))
+            return false;
+    }
+    return true;
+}
+
+std::string HexBytes(const uint8 *bytes, size_t count) {
     std::string out;
     out.reserve(count * 2 + count / 4);
-    for (size_t i = 0; i < count; ++i) {
-        if (i != 0 && i % 4 == 0)
-            out += ' ';
-        out += kDigits[bytes[i] >> 4];
-        out += kDigits[bytes[i] & 15];
-    }
+    AppendHex(&out, bytes, 0, count, true);
     return out;
 }
 
 std::string QuoteBytes(const uint8 *bytes, size_t count) {
     std::string out = "\"";
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned ch = bytes[i];
-        if (AppendSimpleEscape(&out, ch))
-            continue;
-        if (ch >= 0x20 && ch < 0x7F)
-            out += char(ch);
-        else
-            AppendHexEscape(&out, "\\x", ch, 2);
-    }
+    AppendQuotedBytes(&out, bytes, 0, count);
     return out + "\"";
 }
 
-std::string QuoteUnits(const uint16 *units, size_t count) {
+std::string QuoteUnits(const UnitRun &units) {
     std::string out = "\"";
-    for (size_t i = 0; i < count; ++i) {
-        const uint16 unit = units[i];
-        if (AppendSimpleEscape(&out, unit))
-            continue;
-        if (IsHighSurrogate(unit) && i + 1 < count && IsLowSurrogate(units[i + 1])) {
-            AppendUtf8(&out, 0x10000 + ((uint32(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-            ++i;
-        } else if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0)) {
-            AppendHexEscape(&out, "\\x", unit, 2);
-        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit) || unit >= 0xFFFE) {
-            AppendHexEscape(&out, "\\u", unit, 4);
-        } else {
-            AppendUtf8(&out, unit);
-        }
-    }
+    AppendQuotedUnits(&out, units, 0, units.Count());
     return out + "\"";
 }
 
-std::string JsonUnits(const uint16 *units, size_t count) {
+std::string JsonUnits(const UnitRun &units) {
     std::string out = "\"";
-    for (size_t i = 0; i < count; ++i) {
-        uint16 unit = units[i];
-        if (IsLoneSurrogate(units, count, i))
-            unit = 0xFFFD;
-        if (unit == '"')
-            out += "\\\"";
-        else if (unit == '\\')
-            out += "\\\\";
-        else if (unit >= 0x20 && unit < 0x7F)
-            out += char(unit);
-        else
-            AppendHexEscape(&out, "\\u", unit, 4, true);
-    }
+    AppendJsonUnits(&out, units, 0, units.Count());
     return out + "\"";
-}
-
-std::string JsonTextMember(const char *name, const uint16 *units, size_t count) {
-    std::string member = std::string(",\"") + name + "\":" + JsonUnits(units, count);
-    bool valid = true;
-    for (size_t i = 0; i < count && valid; ++i)
-        valid = !IsLoneSurrogate(units, count, i);
-    if (valid)
-        return member;
-    member += std::string(",\"") + name + "_units\":[";
-    for (size_t i = 0; i < count; ++i)
-        member += (i > 0 ? "," : "") + std::to_string(units[i]);
-    return member + "]";
-}
-
-std::string JsonBytes(const uint8 *bytes, size_t count) {
-    std::vector<uint16> units(bytes, bytes + count);
-    return JsonUnits(units.data(), units.size());
-}
-
-std::vector<uint16> UnitsOf(const uint8 *bytes, size_t count) {
-    std::vector<uint16> units(count / 2);
-    for (size_t i = 0; i < units.size(); ++i)
-        units[i] = uint16(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    return units;
 }
 
 } // namespace nel

@@ -38,13 +38,17 @@ const int kExitUsage = 2;
 const uint64 kDefaultMaxInput = uint64(1) << 30;
 
 const char kUsage[] =
-    "usage: nel dump [--json] [--max-input BYTES] FILE.nel [-o OUT.nel.txt]\n"
+    "usage: nel dump [--json] [--max-input BYTES] [--max-record BYTES] [--max-ratio N]\n"
+    "                FILE.nel [-o OUT.nel.txt]\n"
     "       nel build [--max-input BYTES] FILE.nel.txt [-o OUT.nel]\n"
     "       nel render FILE.nel -o OUT.pdf|OUT.svg|OUT.png [--page N] [--dpi D] [-v]\n"
     "       nel --help | --version\n"
     "\n"
     "dump   prints a native document in the nel text form, one record a line, as the\n"
     "       engine reads it; --json prints JSON Lines instead (one JSON object a line).\n"
+    "       A record larger than --max-record (default 256M), or compressed sections\n"
+    "       that unpack into more than --max-ratio (default 200) times the document's\n"
+    "       size, stop it as they stop an import.\n"
     "build  turns the nel text form back into a native document; without -o, FILE.txt\n"
     "       is written as FILE.\n"
     "render draws the document's design records at true size: a PDF page for each page\n"
@@ -59,6 +63,7 @@ struct Options {
     std::string input;
     std::string output;
     uint64 maxInput = kDefaultMaxInput;
+    RecordReadLimits limits = {kDefaultRecordLimit, kDefaultRatioLimit};
 };
 
 std::string InputName(const std::string &input) {
@@ -66,8 +71,7 @@ std::string InputName(const std::string &input) {
 }
 
 std::string TooLarge(const std::string &input, uint64 limit) {
-    return InputName(input) + ": larger than the input limit of " + std::to_string(limit) +
-           " bytes (--max-input BYTES raises it)";
+    return InputName(input) + ": " + InputLimitReason(limit);
 }
 
 // Copies from file to the end, at most limit bytes, into bytes or out (one of them).
@@ -206,6 +210,8 @@ int Dump(const Options &options, FILE *in, FILE *out, FILE *err) {
         return Failed(err, error);
     DumpOptions dumpOptions;
     dumpOptions.json = options.json;
+    dumpOptions.limits = options.limits;
+    dumpOptions.maxInput = options.maxInput;
     OutputSink sink(&output);
     const bool dumped = DumpFile(path, dumpOptions, &sink, &error);
     if (!dumped && error.empty())
@@ -282,6 +288,13 @@ int Run(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE *er
         } else if (argument == "--max-input") {
             if (i + 1 >= arguments.size() || !tools::ParseSize(arguments[i + 1], &options.maxInput))
                 return Usage(err, "--max-input takes a number of bytes (K, M or G may follow)");
+            ++i;
+        } else if ((argument == "--max-record" || argument == "--max-ratio") && command == "dump") {
+            uint64 *limit =
+                argument == "--max-record" ? &options.limits.record : &options.limits.ratio;
+            if (i + 1 >= arguments.size() || !tools::ParseSize(arguments[i + 1], limit) ||
+                *limit == 0)
+                return Usage(err, argument + " takes a number above 0 (K, M or G may follow)");
             ++i;
         } else if (argument.size() > 1 && argument[0] == '-') {
             return Usage(err, "unknown option '" + argument + "'");

@@ -101,7 +101,7 @@ std::string ExplainFailure(const ProjectFacts &facts, const ImportLimits &limits
                    shownTemplate;
         return "the default template " + shownTemplate + " was not found";
     }
-    const TemplateCheck check = CheckTemplate(facts.templatePath, nullptr, &limits);
+    const TemplateCheck check = CheckTemplate(facts.templatePath, limits);
     if (check.result == TemplateCheck::kUnopenable || check.result == TemplateCheck::kNotNative)
         return DescribeTemplateCheck(check, shownTemplate, limits);
     std::string reason;

@@ -225,7 +225,7 @@ int ListTemplatesAction(const CommandLine &line, const Console &console) {
         Say(console, error);
         return 1;
     }
-    const std::vector<TemplateEntry> entries = ListTemplates(modulePath);
+    const std::vector<TemplateEntry> entries = ListTemplates(modulePath, line.limits);
     if (entries.empty())
         std::fprintf(console.out, "no templates found\n");
     for (const TemplateEntry &entry : entries) {
@@ -305,8 +305,9 @@ int Import(const CommandLine &line, const Console &console) {
     if (!LoadModule(line, &module, console))
         return 1;
     std::string templatePath;
-    if (!line.templateName.empty() && !ResolveTemplate(line.templateName, module.Path(),
-                                                       line.writeProject, &templatePath, &error)) {
+    if (!line.templateName.empty() &&
+        !ResolveTemplate(line.templateName, module.Path(), line.limits, line.writeProject,
+                         &templatePath, &error)) {
         Say(console, error);
         return 1;
     }

@@ -5,6 +5,7 @@
 
 #include "HostSystem.h"
 #include "ImportDiagnosis.h"
+#include "InputFile.h"
 #include "TemplateCheck.h"
 #include "filter/Placeholders.h"
 #include "filter/ProjectReader.h"
@@ -83,18 +84,26 @@ std::string DefaultTemplate(const std::string &modulePath) {
 }
 
 // CheckTemplate of a template the system names name.
-TemplateCheck CheckNamedTemplate(const std::string &name, TemplateRecordVisitor *visitor) {
+TemplateCheck CheckNamedTemplate(const std::string &name, const ImportLimits &limits,
+                                 TemplateRecordVisitor *visitor) {
     std::string path;
     if (platform::AnsiFileName(name.c_str(), &path))
-        return CheckTemplate(path, visitor);
+        return CheckTemplate(path, limits, visitor);
     TemplateCheck check;
     check.result = TemplateCheck::kUnopenable;
+    check.reason = CodePageReason("its name");
     return check;
 }
 
 bool IsFile(const std::filesystem::path &path) {
     std::error_code failure;
     return std::filesystem::is_regular_file(path, failure);
+}
+
+// Anything at all has the name: a file, a folder, a device, a link even to nothing.
+bool Exists(const std::filesystem::path &path) {
+    std::error_code failure;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, failure));
 }
 
 } // namespace
@@ -114,39 +123,47 @@ std::vector<TemplateFolder> TemplateFolders(const std::string &modulePath) {
     return folders;
 }
 
-bool ResolveTemplate(const std::string &name, const std::string &modulePath, bool read,
-                     std::string *path, std::string *error) {
+bool ResolveTemplate(const std::string &name, const std::string &modulePath,
+                     const ImportLimits &limits, bool read, std::string *path, std::string *error) {
     std::filesystem::path found;
     if (name.find_first_of("/\\") != std::string::npos || IsFile(FilePath(name))) {
         std::error_code failure;
         found = std::filesystem::absolute(FilePath(name), failure).lexically_normal();
-        if (!IsFile(found)) {
-            *error = "the template " + name + " does not exist";
-            return false;
-        }
     } else {
+        // What is not a regular file is taken only when no folder has one of the name: then
+        // the check below says what it is.
+        std::filesystem::path other;
         for (const TemplateFolder &folder : TemplateFolders(modulePath)) {
             for (const std::string &file : {name, name + CNeltFile::kExtension}) {
-                if (found.empty() && IsFile(FilePath(folder.path) / FilePath(file)))
-                    found = FilePath(folder.path) / FilePath(file);
+                const std::filesystem::path candidate = FilePath(folder.path) / FilePath(file);
+                if (found.empty() && IsFile(candidate))
+                    found = candidate;
+                else if (other.empty() && Exists(candidate))
+                    other = candidate;
             }
         }
+        if (found.empty())
+            found = other;
         if (found.empty()) {
             *error = "no template is named " + name + " (--list-templates shows those there are)";
             return false;
         }
     }
-    const TemplateCheck check =
-        read ? CheckNamedTemplate(FileName(found), nullptr) : TemplateCheck();
+    TemplateCheck check;
+    if (!tools::CheckInputFile(FileName(found), &check.reason))
+        check.result = TemplateCheck::kUnopenable;
+    else if (read)
+        check = CheckNamedTemplate(FileName(found), limits, nullptr);
     if (check.result != TemplateCheck::kReadable) {
-        *error = DescribeTemplateCheck(check, FileName(found));
+        *error = DescribeTemplateCheck(check, FileName(found), limits);
         return false;
     }
     *path = FileName(found);
     return true;
 }
 
-std::vector<TemplateEntry> ListTemplates(const std::string &modulePath) {
+std::vector<TemplateEntry> ListTemplates(const std::string &modulePath,
+                                         const ImportLimits &limits) {
     std::vector<TemplateEntry> entries;
     const std::filesystem::path defaultTemplate = FilePath(DefaultTemplate(modulePath));
     for (const TemplateFolder &folder : TemplateFolders(modulePath)) {
@@ -154,7 +171,7 @@ std::vector<TemplateEntry> ListTemplates(const std::string &modulePath) {
         std::error_code failure;
         for (std::filesystem::directory_iterator it(FilePath(folder.path), failure), end;
              !failure && it != end; it.increment(failure)) {
-            if (it->path().extension() == CNeltFile::kExtension && IsFile(it->path()))
+            if (it->path().extension() == CNeltFile::kExtension)
                 files.push_back(it->path());
         }
         std::sort(files.begin(), files.end());
@@ -165,11 +182,11 @@ std::vector<TemplateEntry> ListTemplates(const std::string &modulePath) {
             entry.kind = folder.kind;
             entry.isDefault = file == defaultTemplate;
             PlaceholderCollector collector;
-            entry.readable =
-                CheckTemplate(entry.path, &collector).result == TemplateCheck::kReadable;
+            const TemplateCheck check = CheckNamedTemplate(entry.path, limits, &collector);
+            entry.readable = check.result == TemplateCheck::kReadable;
             entry.placeholders = collector.m_aNames;
             entry.description = entry.readable ? DescribePlaceholders(entry.placeholders)
-                                               : "cannot be read: not a whole native document";
+                                               : TemplateCheckReason(check, limits);
             entries.push_back(entry);
         }
     }

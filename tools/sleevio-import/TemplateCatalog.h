@@ -3,6 +3,8 @@
 // record engine for the placeholders it holds.
 #pragma once
 
+#include "CommandLine.h"
+
 #include <string>
 #include <vector>
 
@@ -19,11 +21,13 @@ struct TemplateFolder {
 std::vector<TemplateFolder> TemplateFolders(const std::string &modulePath);
 
 // The template --template names: a path when it holds a separator or names an existing file,
-// else NAME or NAME.nel in the folders, in their order. False with the reason (which says what
-// would work) when there is none. With read, also when it is not a whole native document: for
-// a run that imports nothing; an import reads the template itself and says why it failed.
-bool ResolveTemplate(const std::string &name, const std::string &modulePath, bool read,
-                     std::string *path, std::string *error);
+// else NAME or NAME.nel in the folders, in their order (a regular file before anything else of
+// such a name). False with the reason (which says what would work) when there is none, or when
+// it is no regular file that can be opened (a folder, a device, a FIFO, a link to nothing or in
+// a loop). With read, also when it is not a whole native document within the limits: for a run
+// that imports nothing; an import reads the template itself and says why it failed.
+bool ResolveTemplate(const std::string &name, const std::string &modulePath,
+                     const ImportLimits &limits, bool read, std::string *path, std::string *error);
 
 struct TemplateEntry {
     std::string name; // the file name without .nel
@@ -32,11 +36,13 @@ struct TemplateEntry {
     bool isDefault = false;
     bool readable = false;                 // read through to its end-of-file record
     std::vector<std::string> placeholders; // in the order they first occur
-    std::string description;
+    std::string description;               // for one that is not readable, why
 };
 
-// The templates (*.nel) of the folders, sorted by name within each folder.
-std::vector<TemplateEntry> ListTemplates(const std::string &modulePath);
+// The templates (*.nel) of the folders, sorted by name within each folder, each read within
+// the limits; also those that cannot be read (no regular file, a read the system fails, a
+// limit passed), with the reason as their description.
+std::vector<TemplateEntry> ListTemplates(const std::string &modulePath, const ImportLimits &limits);
 
 // The one-line description of a template, made from the placeholders it holds: what the
 // filter puts into it (title, captions of CD or DVD parts, cover picture, track columns).

@@ -5,6 +5,7 @@
 
 #include "HostSystem.h"
 #include "InputFile.h"
+#include "OutputSystem.h"
 #include "platform/files.h"
 #include "record/Importer.h"
 #include "record/NeltFile.h"
@@ -44,6 +45,36 @@ TemplateCheck::Result ResultOf(const CImporter &importer, const CNeltFile &reade
     return TemplateCheck::kBadRecord;
 }
 
+// What is said of the template after its name.
+std::string Predicate(const TemplateCheck &check, const ImportLimits &limits) {
+    const std::string number = std::to_string(check.record);
+    switch (check.result) {
+    case TemplateCheck::kReadable:
+        return "can be read";
+    case TemplateCheck::kUnopenable:
+        return "cannot be read" + (check.reason.empty() ? std::string() : ": " + check.reason);
+    case TemplateCheck::kNotNative:
+        return std::string("is ") + CNeltFile::kNotNativeText;
+    case TemplateCheck::kNoEndRecord:
+        return "ends without an end-of-file record (after record " + number + "): it is truncated";
+    case TemplateCheck::kTruncated:
+        return "is truncated: its data ends inside record " + number + " (tag " +
+               std::to_string(check.tag) + ")";
+    case TemplateCheck::kBadRecord:
+        return "is damaged: record " + number + " (tag " + std::to_string(check.tag) +
+               ") cannot be read";
+    case TemplateCheck::kRecordLimit:
+        return "holds a record of " + std::to_string(check.size) + " bytes (record " + number +
+               "), more than the record limit of " + std::to_string(limits.record) +
+               " bytes (--max-record BYTES raises it)";
+    case TemplateCheck::kRatioLimit:
+        return "unpacks into more than " + std::to_string(limits.ratio) +
+               " times its size by record " + number +
+               ", past the decompression limit (--max-ratio N raises it)";
+    }
+    return std::string();
+}
+
 } // namespace
 
 RecordReadLimits ReadLimitsOf(const ImportLimits &limits) {
@@ -53,8 +84,8 @@ RecordReadLimits ReadLimitsOf(const ImportLimits &limits) {
     return read;
 }
 
-TemplateCheck CheckTemplate(const std::string &path, TemplateRecordVisitor *visitor,
-                            const ImportLimits *limits) {
+TemplateCheck CheckTemplate(const std::string &path, const ImportLimits &limits,
+                            TemplateRecordVisitor *visitor) {
     TemplateCheck check;
     // Looked at by the system's name before it is opened: a FIFO would block the open.
     std::string name;
@@ -65,17 +96,25 @@ TemplateCheck CheckTemplate(const std::string &path, TemplateRecordVisitor *visi
         return check;
     }
     CImporter importer;
-    if (limits != nullptr)
-        importer.SetReadLimits(ReadLimitsOf(*limits));
-    if (!importer.OpenFile(path.c_str())) {
+    importer.SetReadLimits(ReadLimitsOf(limits));
+    const bool opened = importer.OpenFile(path.c_str());
+    if (opened) {
+        importer.SetRecordCallback(visitor, &Visit);
+        if (importer.ReadAllRecords())
+            return check;
+    }
+    if (importer.SourceReadError() != 0) {
+        // Where the data stopped tells nothing about a file the system could not read.
+        check.result = TemplateCheck::kUnopenable;
+        check.reason = tools::SystemReason(importer.SourceReadError());
+        return check;
+    }
+    if (!opened) {
         // The record reader exists once the file is open: then the signature was wrong.
         check.result = importer.RecordFile() != nullptr ? TemplateCheck::kNotNative
                                                         : TemplateCheck::kUnopenable;
         return check;
     }
-    importer.SetRecordCallback(visitor, &Visit);
-    if (importer.ReadAllRecords())
-        return check;
     const CNeltFile &reader = *importer.RecordFile();
     check.result = ResultOf(importer, reader);
     check.record = reader.SequenceCount();
@@ -86,34 +125,13 @@ TemplateCheck CheckTemplate(const std::string &path, TemplateRecordVisitor *visi
 
 std::string DescribeTemplateCheck(const TemplateCheck &check, const std::string &path,
                                   const ImportLimits &limits) {
-    const std::string number = std::to_string(check.record);
-    switch (check.result) {
-    case TemplateCheck::kReadable:
-        return "the template " + path + " can be read";
-    case TemplateCheck::kUnopenable:
-        return "the template " + path + " cannot be read" +
-               (check.reason.empty() ? std::string() : ": " + check.reason);
-    case TemplateCheck::kNotNative:
-        return "the template " + path + " is " + CNeltFile::kNotNativeText;
-    case TemplateCheck::kNoEndRecord:
-        return "the template " + path + " ends without an end-of-file record (after record " +
-               number + "): it is truncated";
-    case TemplateCheck::kTruncated:
-        return "the template " + path + " is truncated: its data ends inside record " + number +
-               " (tag " + std::to_string(check.tag) + ")";
-    case TemplateCheck::kBadRecord:
-        return "the template " + path + " is damaged: record " + number + " (tag " +
-               std::to_string(check.tag) + ") cannot be read";
-    case TemplateCheck::kRecordLimit:
-        return "the template " + path + " holds a record of " + std::to_string(check.size) +
-               " bytes (record " + number + "), more than the record limit of " +
-               std::to_string(limits.record) + " bytes (--max-record BYTES raises it)";
-    case TemplateCheck::kRatioLimit:
-        return "the template " + path + " unpacks into more than " + std::to_string(limits.ratio) +
-               " times its size by record " + number +
-               ", past the decompression limit (--max-ratio N raises it)";
-    }
-    return std::string();
+    return "the template " + path + " " + Predicate(check, limits);
+}
+
+std::string TemplateCheckReason(const TemplateCheck &check, const ImportLimits &limits) {
+    const std::string predicate = Predicate(check, limits);
+    return check.result == TemplateCheck::kUnopenable ? predicate
+                                                      : "cannot be read: it " + predicate;
 }
 
 } // namespace host

@@ -17,7 +17,7 @@ namespace host {
 struct TemplateCheck {
     enum Result {
         kReadable,    // read to its end-of-file record
-        kUnopenable,  // the file cannot be opened
+        kUnopenable,  // the file cannot be opened or read (an I/O error)
         kNotNative,   // it does not begin with the signature of a native document
         kNoEndRecord, // the data ends after record `record` without an end-of-file record
         kTruncated,   // the data ends inside record `record`
@@ -29,7 +29,7 @@ struct TemplateCheck {
     int32 record = 0;
     uint32 tag = 0;
     uint32 size = 0;
-    std::string reason; // kUnopenable: the system's reason, when it has one
+    std::string reason; // kUnopenable: the system's reason, or that it is no regular file
 };
 
 // Sees each content record of the template as the engine delivers it (compressed sections
@@ -44,14 +44,17 @@ public:
 // host's settings).
 RecordReadLimits ReadLimitsOf(const ImportLimits &limits);
 
-// The template at an ANSI path, read by the importer. With limits, a record body or unpacked
-// sections past them stop the reading where they stop the module's.
-TemplateCheck CheckTemplate(const std::string &path, TemplateRecordVisitor *visitor = nullptr,
-                            const ImportLimits *limits = nullptr);
+// The template at an ANSI path, read by the importer with the import's limits: a record body
+// or unpacked sections past them stop the reading where they stop the module's.
+TemplateCheck CheckTemplate(const std::string &path, const ImportLimits &limits,
+                            TemplateRecordVisitor *visitor = nullptr);
 
 // The plain-words reason for a result other than kReadable, naming the template (and the
 // option that raises a limit).
 std::string DescribeTemplateCheck(const TemplateCheck &check, const std::string &path,
-                                  const ImportLimits &limits = ImportLimits());
+                                  const ImportLimits &limits);
+// The same reason for a line that already names the template: "cannot be read: " and the
+// system's reason, or what is wrong with the template ("cannot be read: it is truncated: ...").
+std::string TemplateCheckReason(const TemplateCheck &check, const ImportLimits &limits);
 
 } // namespace host
