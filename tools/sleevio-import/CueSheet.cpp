@@ -82,9 +82,12 @@ bool ToAnsi(Reader *reader, const std::string &text, std::string *ansi) {
     std::u16string units;
     if (!platform::CodePageToWide(reader->codePage, text.data(), text.size(), &units) ||
         !platform::WideToAnsi(units.data(), units.size(), ansi))
-        return reader->Fail("the text \"" + text + "\" cannot be written in code page " +
-                            std::to_string(platform::AnsiCodePage()) +
-                            ", the code page in use: import with --codepage 65001");
+        return reader->Fail("the text \"" + ShownText(text, reader->codePage) +
+                            "\" cannot be written in " + CodePageName(platform::AnsiCodePage()) +
+                            ", the code page in use" +
+                            (platform::AnsiCodePage() != platform::kCodePageUtf8
+                                 ? ": import with --codepage 65001, which writes every character"
+                                 : std::string()));
     return true;
 }
 
@@ -182,6 +185,12 @@ std::string FramesText(CueFrames frames) {
 
 bool ReadCueSheet(const std::string &bytes, const CueFileLength &fileLength, CueDisc *disc,
                   std::string *error) {
+    return ReadCueSheet(bytes, IsUtf8(bytes) ? platform::kCodePageUtf8 : platform::AnsiCodePage(),
+                        fileLength, disc, error);
+}
+
+bool ReadCueSheet(const std::string &bytes, unsigned codePage, const CueFileLength &fileLength,
+                  CueDisc *disc, std::string *error) {
     *disc = CueDisc();
     std::string text;
     std::string mark;
@@ -189,8 +198,7 @@ bool ReadCueSheet(const std::string &bytes, const CueFileLength &fileLength, Cue
         return false;
     Reader reader;
     reader.error = error;
-    reader.codePage =
-        !mark.empty() || IsUtf8(text) ? platform::kCodePageUtf8 : platform::AnsiCodePage();
+    reader.codePage = !mark.empty() ? platform::kCodePageUtf8 : codePage;
     Timeline timeline;
     bool inTrack = false;
     bool hasIndex01 = false;
@@ -208,10 +216,14 @@ bool ReadCueSheet(const std::string &bytes, const CueFileLength &fileLength, Cue
     };
     for (std::string line : SplitLines(text)) {
         ++reader.line;
-        // The project's texts end at a NUL byte: one would cut a value short.
+        // The project's texts end at a NUL byte, and its data at a Ctrl-Z: either would cut the
+        // project short.
         if (line.find('\0') != std::string::npos)
             return reader.Fail("holds a NUL byte, which text does not: a sheet in UTF-16 needs "
                                "its byte-order mark (or save it as UTF-8)");
+        if (line.find('\x1A') != std::string::npos)
+            return reader.Fail("holds a Ctrl-Z byte (0x1A), which would end the project made "
+                               "from the sheet there: remove it from the sheet");
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::string rest = line;

@@ -33,10 +33,13 @@ typedef std::function<bool(const std::string &file, const std::string &type, Cue
                            std::string *reason)>
     CueFileLength;
 
-// Reads the sheet's bytes. The sheet's encoding is UTF-8 when it has a UTF-8 byte-order mark or
-// its bytes are UTF-8, UTF-16 after a UTF-16 mark, else the ANSI code page in use; its texts are
-// converted to the ANSI code page. False with "line N: what is wrong" (or what cannot be placed
-// on the disc timeline, or UTF-16 that is damaged).
+// Reads the sheet's bytes, which are in codePage (UTF-8 after a UTF-8 byte-order mark, UTF-16
+// after a UTF-16 one, whatever codePage says); its texts are converted to the ANSI code page.
+// False with "line N: what is wrong" (or what cannot be placed on the disc timeline, or UTF-16
+// that is damaged).
+bool ReadCueSheet(const std::string &bytes, unsigned codePage, const CueFileLength &fileLength,
+                  CueDisc *disc, std::string *error);
+// The same, the bytes read as UTF-8 when they are UTF-8, else in the ANSI code page.
 bool ReadCueSheet(const std::string &bytes, const CueFileLength &fileLength, CueDisc *disc,
                   std::string *error);
 

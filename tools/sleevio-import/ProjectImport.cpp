@@ -217,13 +217,9 @@ bool WriteNewFiles(const std::vector<NewFile> &files, std::string *reason) {
 }
 
 // The project text of a cue sheet, with its warnings; false with the reason.
-bool ConvertCueSheet(const ImportJob &job, std::string *text, ImportOutcome *outcome) {
-    std::string bytes;
+bool ConvertCueSheet(const ImportJob &job, const EncodingDecision &decision, std::string *text,
+                     ImportOutcome *outcome) {
     std::string reason;
-    if (ReadSmallFile(job.project, kMaxSheetSize, &bytes, &reason) != SmallFile::kRead) {
-        outcome->reason = "the cue sheet " + reason;
-        return false;
-    }
     const std::filesystem::path sheetFolder = FilePath(job.project).parent_path();
     const CueFileLength length = [&](const std::string &file, const std::string &type,
                                      CueFrames *frames, std::string *why) {
@@ -235,7 +231,7 @@ bool ConvertCueSheet(const ImportJob &job, std::string *text, ImportOutcome *out
         return AudioFileLength(found, type, frames, why);
     };
     CueDisc disc;
-    if (!ReadCueSheet(bytes, length, &disc, &reason)) {
+    if (!ReadCueSheet(decision.text, decision.codePage, length, &disc, &reason)) {
         outcome->reason = reason;
         return false;
     }
@@ -388,8 +384,20 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
     std::string text;
     EncodingDecision decision;
     bool useCopy = !job.templatePath.empty() || cue;
+    // The project made from a cue sheet is the tool's to write: without a code page given, in
+    // UTF-8, which writes every text of the sheet, whatever code page the sheet was in.
+    CodePageChoice sheetCodePage;
     if (cue) {
-        if (!ConvertCueSheet(job, &text, &outcome))
+        std::string bytes;
+        if (ReadSmallFile(job.project, kMaxSheetSize, &bytes, &outcome.reason) !=
+            SmallFile::kRead) {
+            outcome.reason = "the cue sheet " + outcome.reason;
+            return outcome;
+        }
+        if (!DecideTextEncoding(job, bytes, &decision, &outcome) ||
+            (job.codePage == 0 && platform::AnsiCodePage() != platform::kCodePageUtf8 &&
+             !sheetCodePage.Choose(platform::kCodePageUtf8, &outcome.reason)) ||
+            !ConvertCueSheet(job, decision, &text, &outcome))
             return outcome;
     } else if (job.writeProject || !job.cover.empty()) {
         outcome.reason = "--write-project and --cover go with a cue sheet; a project names its "
@@ -410,7 +418,7 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
     // (Windows), the text is converted to it instead, when it can hold the text.
     CodePageChoice runCodePage;
     const bool decided =
-        job.codePage == 0 || decision.basis == EncodingDecision::Basis::kByteOrderMark;
+        !cue && (job.codePage == 0 || decision.basis == EncodingDecision::Basis::kByteOrderMark);
     if (decided && decision.codePage != 0 && decision.codePage != platform::AnsiCodePage() &&
         !runCodePage.Choose(decision.codePage, &outcome.reason) &&
         !InRunCodePage(decision, &text, &outcome.reason))

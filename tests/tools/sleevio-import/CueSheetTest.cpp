@@ -142,6 +142,13 @@ const CueCase kCases[] = {
     {"a NUL byte in a value", "1252",
      "FILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"Bl\0ue\"\nINDEX 01 00:00:00\n"s, nullptr,
      "line 3: holds a NUL byte"},
+    {"a Ctrl-Z byte in a value, which would end the project", "1252",
+     "TITLE \"Night\x1A\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", nullptr,
+     "line 1: holds a Ctrl-Z byte (0x1A), which would end the project made from the sheet there"},
+    {"a text of the sheet's code page shown in UTF-8, with the code page that writes it", "1252",
+     "TITLE \"\xD0\x96\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", nullptr,
+     "line 1: the text \"\xD0\x96\" cannot be written in code page 1252, the code page in use: "
+     "import with --codepage 65001, which writes every character"},
 };
 
 TEST(CueSheet, ReadsEveryShapeIntoTheProjectOrSaysWhatCannotBePlaced) {
@@ -149,6 +156,10 @@ TEST(CueSheet, ReadsEveryShapeIntoTheProjectOrSaysWhatCannotBePlaced) {
         SCOPED_TRACE(test.what);
         ScopedEnvironment environment;
         environment.Set("SLEEVIO_CODEPAGE", test.codePage);
+        // Messages show the sheet's texts as UTF-8 on a UTF-8 terminal.
+        environment.Set("LC_ALL", nullptr);
+        environment.Set("LC_CTYPE", nullptr);
+        environment.Set("LANG", "C.UTF-8");
         CueDisc disc;
         std::string error;
         const bool read = host::ReadCueSheet(test.sheet, Length, &disc, &error);

@@ -244,6 +244,42 @@ TEST(SleevioImportEncoding, AByteOrderMarkWinsOverTheCodePageGiven) {
         << cut.err;
 }
 
+TEST(SleevioImportEncoding, ReadsACueSheetInItsCodePageAndWritesItsProjectInUtf8) {
+    UnsetCodePage machine;
+    const unsigned kSheets[] = {1252, 1251, 932};
+    for (const unsigned codePage : kSheets) {
+        SCOPED_TRACE(codePage);
+        const Album *album = nullptr;
+        for (const Album &candidate : kAlbums) {
+            if (candidate.codePage == codePage)
+                album = &candidate;
+        }
+        ASSERT_NE(album, nullptr);
+        Scratch dir;
+        std::string sheet = "PERFORMER \"" + Encoded(album->title, codePage) + "\"\r\nTITLE \"" +
+                            Encoded(album->title, codePage) + "\"\r\nFILE \"disc.bin\" BINARY\r\n";
+        for (size_t i = 0; i < album->tracks.size(); ++i) {
+            char track[64];
+            std::snprintf(track, sizeof track, "  TRACK %02u AUDIO\r\n    TITLE \"",
+                          unsigned(i + 1));
+            char index[64];
+            std::snprintf(index, sizeof index, "\"\r\n    INDEX 01 %02u:00:00\r\n",
+                          unsigned(i * 3));
+            sheet += track + Encoded(album->tracks[i], codePage) + index;
+        }
+        WriteFile(dir / "disc.cue", sheet);
+        WriteFile(dir / "disc.bin", std::string(2352, '\0'));
+        const ToolRun run = RunTool({"--module", ModulePath(), dir / "disc.cue"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find(": note: read in code page " + std::to_string(codePage)),
+                  std::string::npos)
+            << run.err;
+        const std::vector<std::string> texts = DocumentTexts(dir / "disc.nel");
+        for (const std::string &track : album->tracks)
+            EXPECT_TRUE(Holds(texts, track)) << track;
+    }
+}
+
 TEST(SleevioImportEncoding, RefusesAProjectNoCodePageReadsAndShowsNoRawBytes) {
     UnsetCodePage machine;
     Scratch dir;
