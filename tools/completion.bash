@@ -68,7 +68,8 @@ _nel() {
     if [[ $cur == -* ]]; then
         local options="-o --max-input --help"
         [[ ${COMP_WORDS[1]} == dump ]] && options="--json --max-record --max-ratio $options"
-        [[ ${COMP_WORDS[1]} == render ]] && options="--page --dpi -v $options"
+        [[ ${COMP_WORDS[1]} == render ]] &&
+            options="--page --dpi -v --max-record --max-ratio --max-pixels --max-objects --max-text --max-fonts --max-fill $options"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi

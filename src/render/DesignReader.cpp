@@ -1,7 +1,10 @@
 // Lengths arrive in millipoints and are drawn in points. The limits below keep a hostile
 // document's time and memory bounded: levels deeper than kMaxDepth keep no state, a line keeps
 // at most kMaxLineUnits units, lines far off the page are not laid out, and sizes beyond what
-// can be printed are refused with a warning rather than handed to Cairo and Pango.
+// can be printed are refused with a warning rather than handed to Cairo and Pango. What is
+// drawn is paid for from the page's budgets (BudgetLedger) before it is drawn: a shape, picture
+// or line they cannot pay for is left out, a picture whose pixels they cannot pay for decoded
+// not at all and drawn as a crossed frame.
 #include "render/DesignReader.h"
 
 #include "record/DesignTags.h"

@@ -29,9 +29,10 @@ struct PageBudget {
     // megapixels.
     uint64 pixels = uint64(1) << 28;
     // Shapes, picture frames, pictures and text lines drawn (--max-objects): Cairo's PDF and
-    // SVG surfaces keep about 1 KB for each until the page is written, and take some 0.1 ms
-    // for each.
-    uint64 objects = 10000;
+    // SVG surfaces keep each as a command of about 1 KB until the page is written, and the union
+    // of their boxes as a region, whose making takes time with the square of the boxes apart
+    // (0.75 s for 5000).
+    uint64 objects = 5000;
     // UTF-16 units of text drawn, combining marks included (--max-text).
     uint64 textUnits = 200000;
     // Distinct faces and sizes the texts are drawn in (--max-fonts).

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -14,10 +16,15 @@ using namespace neltest;
 namespace {
 
 struct NelRun {
-    explicit NelRun(const std::vector<std::string> &arguments) {
+    // Runs nel with the arguments and input as its standard input.
+    explicit NelRun(const std::vector<std::string> &arguments, const std::string &input = "") {
+        FILE *in = std::tmpfile();
         FILE *out = std::tmpfile();
         FILE *err = std::tmpfile();
-        status = nel::NelMain(arguments, stdin, out, err);
+        std::fwrite(input.data(), 1, input.size(), in);
+        std::rewind(in);
+        status = nel::NelMain(arguments, in, out, err);
+        std::fclose(in);
         output = Read(out);
         errors = Read(err);
     }
@@ -60,6 +67,11 @@ TEST(NelRender, AnswersBadUsageWithStatusTwo) {
         {{"render", "a.nel", "-o", "a.png", "--page", "9999999999"}, "--page takes a page"},
         {{"render", "a.nel", "-o", "a.png", "--page"}, "unknown or incomplete option '--page'"},
         {{"render", "a.nel", "b.nel", "-o", "a.png"}, "one input file only"},
+        {{"render", "a.nel", "-o", "a.pdf", "--max-objects", "0"},
+         "--max-objects takes a number above 0 (K, M or G may follow)"},
+        {{"render", "a.nel", "-o", "a.pdf", "--max-pixels", "1T"},
+         "--max-pixels takes a number above 0"},
+        {{"render", "a.nel", "-o", "a.pdf", "--max-record"}, "--max-record takes a number"},
     };
     for (const auto &bad : kCases) {
         NelRun run(bad.arguments);
@@ -93,14 +105,18 @@ TEST(NelRender, AFailedRenderingLeavesNoFileAndKeepsAnExistingOne) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"flat.nel", "flat.pdf"}));
 }
 
-TEST(NelRender, NamesADocumentItCannotRead) {
+TEST(NelRender, NamesADocumentItCannotReadWithTheReason) {
     RenderFolder folder;
     folder.Write("plain.nel", "not a document");
+    std::filesystem::create_directory(folder / "folder.nel");
+    ASSERT_EQ(mkfifo((folder / "fifo.nel").c_str(), 0600), 0);
     const struct {
         std::string input;
         const char *error;
     } kCases[] = {
-        {folder / "missing.nel", ": cannot open the document"},
+        {folder / "missing.nel", ": cannot be read: No such file or directory"},
+        {folder / "folder.nel", ": cannot be read: Is a directory"},
+        {folder / "fifo.nel", ": cannot be read: not a regular file (a device, FIFO or socket)"},
         {folder / "plain.nel", ": not a native document: it does not begin with the signature"},
     };
     for (const auto &bad : kCases) {
@@ -109,6 +125,62 @@ TEST(NelRender, NamesADocumentItCannotRead) {
         EXPECT_EQ(run.errors, "nel: " + bad.input + bad.error + "\n");
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "out.svg"));
+}
+
+TEST(NelRender, ReadsTheDocumentFromStandardInputOrAFileUpToTheInputLimit) {
+    RenderFolder folder;
+    const Bytes built = BuildOrFail(kPage);
+    const std::string document(built.begin(), built.end());
+    NelRun run({"render", "-", "-o", folder / "page.svg", "-v"}, document);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "nel: <stdin>: records not drawn, passed over: tag 9999 x1\n");
+    EXPECT_NE(ReadText(folder / "page.svg").find("<svg"), std::string::npos);
+    NelRun large({"render", "-", "-o", folder / "large.svg", "--max-input", "16"}, document);
+    EXPECT_EQ(large.status, 1);
+    EXPECT_EQ(
+        large.errors,
+        "nel: <stdin>: larger than the input limit of 16 bytes (--max-input BYTES raises it)\n");
+    const std::string named = folder.Write("page.nel", document);
+    NelRun file({"render", named, "-o", folder / "file.svg", "--max-input", "16"});
+    EXPECT_EQ(file.status, 1);
+    EXPECT_EQ(file.errors, "nel: " + named +
+                               ": larger than the input limit of 16 bytes (--max-input BYTES "
+                               "raises it)\n");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"page.nel", "page.svg"}));
+}
+
+// The limits of the reading and of the drawing are the user's to raise.
+TEST(NelRender, LimitsNameTheOptionThatRaisesThemAndTheOptionRaisesThem) {
+    RenderFolder folder;
+    const std::string document =
+        folder.Document("many.nel", "4000 u32 100000 50000\ndown\n" +
+                                        std::string("4020 i32 0 0 1000 1000 u32 100\n") +
+                                        "4020 i32 0 0 1000 1000 u32 100\n" + "9999 hex " +
+                                        std::string(4096, '0') + "\nup\neof\n");
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        std::string errors;
+    } kCases[] = {
+        {{}, 0, ""},
+        {{"--max-objects", "1"},
+         0,
+         "nel: " + document +
+             ": warning: page 1: 1 shape, picture or line left out, the first at record 4: a page "
+             "draws at most 1 shapes, pictures and lines (--max-objects N raises it)\n"},
+        {{"--max-record", "1K"},
+         1,
+         "nel: " + document +
+             ": record 5 holds 2048 bytes, more than the record limit of 1024 bytes (--max-record "
+             "BYTES raises it)\n"},
+    };
+    for (const auto &limit : kCases) {
+        std::vector<std::string> arguments = {"render", document, "-o", folder / "many.pdf"};
+        arguments.insert(arguments.end(), limit.options.begin(), limit.options.end());
+        NelRun run(arguments);
+        EXPECT_EQ(run.status, limit.status);
+        EXPECT_EQ(run.errors, limit.errors);
+    }
 }
 
 } // namespace

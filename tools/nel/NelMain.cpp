@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 
 #ifndef NEL_VERSION
@@ -42,6 +43,9 @@ const char kUsage[] =
     "                FILE.nel [-o OUT.nel.txt]\n"
     "       nel build [--max-input BYTES] FILE.nel.txt [-o OUT.nel]\n"
     "       nel render FILE.nel -o OUT.pdf|OUT.svg|OUT.png [--page N] [--dpi D] [-v]\n"
+    "                  [--max-input BYTES] [--max-record BYTES] [--max-ratio N]\n"
+    "                  [--max-pixels N] [--max-objects N] [--max-text N] [--max-fonts N]\n"
+    "                  [--max-fill N]\n"
     "       nel --help | --version\n"
     "\n"
     "dump   prints a native document in the nel text form, one record a line, as the\n"
@@ -54,6 +58,11 @@ const char kUsage[] =
     "render draws the document's design records at true size: a PDF page for each page\n"
     "       record, or one page (--page, from 1) as SVG or as PNG at D dots per inch\n"
     "       (--dpi, default 150); -v names substituted fonts and records not drawn.\n"
+    "       --max-record and --max-ratio stop its reading as they stop a dump; what a\n"
+    "       page draws past a budget is left out with a warning: pictures of more than\n"
+    "       --max-pixels (default 256M) pixels, more than --max-objects (5000) shapes,\n"
+    "       pictures and lines, --max-text (200000) units of text, --max-fonts (64)\n"
+    "       faces and sizes, --max-fill (20) times the page's area filled.\n"
     "\"-\" names standard input or output. An input larger than --max-input (default 1G;\n"
     "K, M and G multiply by 1024) is refused. The text form is described in nel(1)\n"
     "and docs/nel-format.md. Exit status: 0 done, 1 failed, 2 bad usage.\n";
@@ -246,16 +255,32 @@ int Build(const Options &options, FILE *in, FILE *out, FILE *err) {
     return kExitOk;
 }
 
-int Render(const std::vector<std::string> &arguments, FILE *out, FILE *err) {
+// Standard input is copied to a temporary file first, as for a dump: the engine reads files.
+int Render(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE *err) {
     RenderArguments render;
+    render.maxInput = kDefaultMaxInput;
     std::string error;
     if (!ParseRenderArguments(arguments, &render, &error))
         return Usage(err, error);
     if (render.help)
         return Print(out, err, kUsage);
-    std::string reason;
-    if (!RenderFile(render, out, err, &reason))
-        return Failed(err, render.input + ": " + reason);
+    InputCopy copy;
+    std::string path = render.input;
+    if (render.input == "-") {
+        if (!CopyToTemporaryFile(in, render.maxInput, &copy.m_sPath, &error))
+            return Failed(err, error);
+        path = copy.m_sPath;
+    } else if (!tools::CheckInputFile(path, &error)) {
+        return Failed(err, path + ": cannot be read: " + error);
+    } else {
+        std::error_code unknown;
+        const uintmax_t size = std::filesystem::file_size(path, unknown);
+        if (!unknown && size > render.maxInput)
+            return Failed(err, TooLarge(path, render.maxInput));
+    }
+    const std::string name = InputName(render.input);
+    if (!RenderFile(render, path, name, out, err, &error))
+        return Failed(err, name + ": " + error);
     return kExitOk;
 }
 
@@ -268,7 +293,7 @@ int Run(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE *er
     if (command == "--version")
         return Print(out, err, std::string("nel ") + NEL_VERSION + "\n");
     if (command == "render")
-        return Render(arguments, out, err);
+        return Render(arguments, in, out, err);
     if (command != "dump" && command != "build")
         return Usage(err, "unknown command '" + command + "'");
     Options options;

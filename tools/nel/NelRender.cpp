@@ -3,6 +3,7 @@
 #include "NelRender.h"
 
 #include "RenderedFile.h"
+#include "SizeOption.h"
 
 #include <cerrno>
 #include <climits>
@@ -32,16 +33,41 @@ bool ParseDpi(const std::string &text, double *value) {
     return true;
 }
 
+// The limits a user may raise, each a number above 0 (K, M and G multiply by 1024).
+struct LimitOption {
+    const char *name;
+    uint64 *value;
+};
+
 } // namespace
 
 bool ParseRenderArguments(const std::vector<std::string> &arguments, RenderArguments *render,
                           std::string *error) {
     bool pageGiven = false;
     bool dpiGiven = false;
+    render::RenderOptions &options = render->options;
+    const LimitOption limits[] = {
+        {"--max-input", &render->maxInput},         {"--max-record", &options.limits.record},
+        {"--max-ratio", &options.limits.ratio},     {"--max-pixels", &options.budget.pixels},
+        {"--max-objects", &options.budget.objects}, {"--max-text", &options.budget.textUnits},
+        {"--max-fonts", &options.budget.fonts},     {"--max-fill", &options.budget.fillPages},
+    };
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        if (argument == "-o" && hasValue && render->output.empty()) {
+        const LimitOption *limit = nullptr;
+        for (const LimitOption &known : limits) {
+            if (argument == known.name)
+                limit = &known;
+        }
+        if (limit != nullptr) {
+            if (!hasValue || !tools::ParseSize(arguments[i + 1], limit->value) ||
+                *limit->value == 0) {
+                *error = argument + " takes a number above 0 (K, M or G may follow)";
+                return false;
+            }
+            ++i;
+        } else if (argument == "-o" && hasValue && render->output.empty()) {
             render->output = arguments[++i];
         } else if (argument == "--page" && hasValue) {
             pageGiven = true;
@@ -89,14 +115,15 @@ bool ParseRenderArguments(const std::vector<std::string> &arguments, RenderArgum
     return true;
 }
 
-bool RenderFile(const RenderArguments &render, FILE *out, FILE *err, std::string *reason) {
+bool RenderFile(const RenderArguments &render, const std::string &document, const std::string &name,
+                FILE *out, FILE *err, std::string *reason) {
     const tools::RenderOutcome outcome =
-        tools::RenderToFile(render.input, render.output, render.options, out);
+        tools::RenderToFile(document, render.output, render.options, out);
     for (const std::string &warning : outcome.warnings)
-        std::fprintf(err, "nel: %s: warning: %s\n", render.input.c_str(), warning.c_str());
+        std::fprintf(err, "nel: %s: warning: %s\n", name.c_str(), warning.c_str());
     if (render.verbose) {
         for (const std::string &note : outcome.notes)
-            std::fprintf(err, "nel: %s: %s\n", render.input.c_str(), note.c_str());
+            std::fprintf(err, "nel: %s: %s\n", name.c_str(), note.c_str());
     }
     *reason = outcome.reason;
     return outcome.done;

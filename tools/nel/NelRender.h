@@ -1,7 +1,9 @@
-// `nel render FILE.nel -o OUT.pdf|OUT.svg|OUT.png [--page N] [--dpi D] [-v]`: the command line
-// of a rendering and the rendering itself, written as sleevio-import writes its renderings.
+// `nel render FILE.nel -o OUT.pdf|OUT.svg|OUT.png [--page N] [--dpi D] [-v] [limits]`: the
+// command line of a rendering and the rendering itself, written as sleevio-import writes its
+// renderings.
 #pragma once
 
+#include "platform/types.h"
 #include "render/RenderOptions.h"
 
 #include <cstdio>
@@ -14,6 +16,9 @@ struct RenderArguments {
     std::string input;
     std::string output;
     render::RenderOptions options;
+    // The most bytes of standard input read as the document: --max-input, else the value the
+    // caller set before the arguments were read.
+    uint64 maxInput = 0;
     bool verbose = false;
     bool help = false;
 };
@@ -22,8 +27,10 @@ struct RenderArguments {
 // usage that cannot work.
 bool ParseRenderArguments(const std::vector<std::string> &arguments, RenderArguments *render,
                           std::string *error);
-// Draws the document into the output; warnings, and under -v the notes, go to err as
-// "nel: FILE: ...". False with the reason when no output was made.
-bool RenderFile(const RenderArguments &render, FILE *out, FILE *err, std::string *reason);
+// Draws the document at document (the input, or the copy of standard input) into the output;
+// warnings, and under -v the notes, go to err as "nel: NAME: ...". False with the reason when
+// no output was made.
+bool RenderFile(const RenderArguments &render, const std::string &document, const std::string &name,
+                FILE *out, FILE *err, std::string *reason);
 
 } // namespace nel
