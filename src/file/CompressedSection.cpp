@@ -279,6 +279,18 @@ int32 CompressedSectionDecoder::ReadSection(CompressedSectionReader *reader, voi
     return static_cast<int32>(delivered);
 }
 
+bool CompressedSectionDecoder::TakeDecoded(CompressedSectionReader *reader, void *out,
+                                           uint32 count) {
+    // The bytes delivered are counted into the crc later, from m_nCrcFrom on.
+    if (reader == nullptr || reader->m_cMode != 'r' || !reader->m_bInflating ||
+        reader->m_nHeldCount != 0 || reader->m_eStatus == SectionStatus::kDataError ||
+        reader->m_nOutputEnd - reader->m_nOutputStart < count || count == 0)
+        return false;
+    std::memcpy(out, reader->m_pOutput.get() + reader->m_nOutputStart, count);
+    reader->m_nOutputStart += count;
+    return true;
+}
+
 int32 CompressedSectionDecoder::PeekSection(CompressedSectionReader *reader, char *out) {
     if (reader == nullptr || reader->m_cMode != 'r' || !reader->m_bInflating || out == nullptr)
         return FailedCount(SectionStatus::kStreamError);

@@ -16,8 +16,10 @@ constexpr uint32 kPlainSectionTextLength = sizeof kPlainSectionText - 1;
 
 constexpr uint32 kSectionInputSize = 32768;
 // Decoded bytes are taken from the decoder in pieces of this size; reads of it or more are
-// decoded straight into the reader's buffer.
-constexpr uint32 kSectionOutputSize = 32768;
+// decoded straight into the reader's buffer. Many times inflate's 32 KiB window: after each
+// call inflate copies the last window of its output into the window, which for pieces of the
+// window's size would be every byte once more.
+constexpr uint32 kSectionOutputSize = 262144;
 
 // What the compressed sections of one file may still inflate, all sections together: a limit
 // the file's owner sets on data that unpacks into far more than it takes on disk.
@@ -87,6 +89,10 @@ public:
     // kReadFailed after a data error or when the failing decoder delivers nothing, of
     // kLimitReached when the budget stopped it, of kStreamError for bad arguments.
     int32 ReadSection(CompressedSectionReader *reader, void *buffer, uint32 count);
+    // Delivers count bytes when all of them are decoded ahead and a read would deliver them
+    // (no peeked byte held, no data error): as ReadSection would, without decoding. False,
+    // delivering nothing, otherwise.
+    bool TakeDecoded(CompressedSectionReader *reader, void *out, uint32 count);
     // 1 with the next byte in out, held for the next read; 0 at the end; failures as above.
     int32 PeekSection(CompressedSectionReader *reader, char *out);
     // Finishes the section: when the DEFLATE data has ended (decoding what remains of it if

@@ -260,9 +260,21 @@ BOOL VkStreamFile::ReadChecked(void *buffer, uint32 count) {
     return m_pStream != nullptr && !m_pStream->fail() && !m_pStream->eof();
 }
 
-BOOL VkStreamFile::HasBuffered(uint32 count) {
-    return !m_bCompressing && m_pStream != nullptr && m_pStream->good() &&
-           m_pStream->rdbuf()->in_avail() >= static_cast<std::streamsize>(count);
+BOOL VkStreamFile::TakeBuffered(void *buffer, uint32 count) {
+    if (m_pStream == nullptr || !m_pStream->good())
+        return FALSE;
+    if (m_bCompressing) {
+        if (!HasDecoder() || !m_pSectionDecoder->TakeDecoded(m_pSectionReader.get(), buffer, count))
+            return FALSE;
+    } else {
+        // Bytes already in the buffer: the copy makes no system read, which could fail.
+        std::streambuf *source = m_pStream->rdbuf();
+        if (source->in_avail() < static_cast<std::streamsize>(count))
+            return FALSE;
+        source->sgetn(static_cast<char *>(buffer), count);
+    }
+    m_nBytesRead += count;
+    return TRUE;
 }
 
 VkFile &VkStreamFile::WriteChar(const char &ch) {

@@ -60,9 +60,11 @@ public:
     // these: ReadBytes, then TRUE unless HasFailed, IsBroken or AtEnd would say otherwise, with
     // the same answer, found without asking them one by one.
     BOOL ReadChecked(void *buffer, uint32 count);
-    // True when count bytes are waiting in the stream's buffer outside a section: one read of
-    // them then ends exactly as reads of their parts one after the other would.
-    BOOL HasBuffered(uint32 count);
+    // Reads count bytes when they are sure to arrive whole, with the stream in good state:
+    // waiting in the stream's buffer outside a section, or decoded ahead inside one. The read
+    // then ends as ReadChecked would, and as reads of its parts one after the other would. False,
+    // having read nothing, otherwise.
+    BOOL TakeBuffered(void *buffer, uint32 count);
 
     // Lets the compressed sections read from now on inflate at most bytes in all; past that
     // their reads fail with kLimitReached. Without it sections inflate whatever their data

@@ -16,6 +16,7 @@
 #include "record/TagMap.h"
 #include "support/ErrorState.h"
 
+#include <cstring>
 #include <new>
 #include <unordered_set>
 
@@ -221,10 +222,20 @@ int32 CNeltFile::WriteRecord(CNeltFileRecord *record) {
     }
     const uint32 size = record->BodySize();
     const uint32 tag = record->Tag();
-    // The tag and the size, little-endian, in one write.
+    // The tag and the size, little-endian, and a small body behind them, in one write: the
+    // file takes the same bytes in the same order as from three writes.
+    uint8 framed[kSmallRecordSize];
     const uint8 header[8] = {uint8(tag),  uint8(tag >> 8),  uint8(tag >> 16),  uint8(tag >> 24),
                              uint8(size), uint8(size >> 8), uint8(size >> 16), uint8(size >> 24)};
-    const BOOL written = WriteBytes(header, sizeof header) && WriteBytes(record->Body(), size);
+    const uint8 *body = record->Body();
+    BOOL written = FALSE;
+    if (body != nullptr && size <= sizeof framed - sizeof header) {
+        std::memcpy(framed, header, sizeof header);
+        std::memcpy(framed + sizeof header, body, size);
+        written = WriteBytes(framed, sizeof header + size);
+    } else {
+        written = WriteBytes(header, sizeof header) && WriteBytes(body, size);
+    }
     ++m_nSequenceCount;
     return written ? m_nSequenceCount : 0;
 }
@@ -358,9 +369,7 @@ BOOL CNeltFile::ReadRecordHeader() {
     uint8 bytes[8];
     // Both fields in one read when they are sure to arrive; otherwise one by one, so that a
     // header cut short still leaves its tag.
-    if (m_pStreamFile != nullptr && m_pStreamFile->HasBuffered(sizeof bytes)) {
-        if (!m_pStreamFile->ReadChecked(bytes, sizeof bytes))
-            return FALSE;
+    if (m_pStreamFile != nullptr && m_pStreamFile->TakeBuffered(bytes, sizeof bytes)) {
         m_nCurrentTag = LittleEndian32(bytes);
         m_nCurrentSize = LittleEndian32(bytes + 4);
     } else if (!ReadUInt32(&m_nCurrentTag) || !ReadUInt32(&m_nCurrentSize)) {
@@ -379,7 +388,8 @@ BOOL CNeltFile::ReadBytes(void *buffer, uint32 count) {
     if (buffer == nullptr || m_pFile == nullptr)
         return FALSE;
     if (m_pStreamFile != nullptr)
-        return m_pStreamFile->ReadChecked(buffer, count);
+        return m_pStreamFile->TakeBuffered(buffer, count) ||
+               m_pStreamFile->ReadChecked(buffer, count);
     m_pFile->ReadBytes(buffer, count);
     if (m_pFile->HasFailed())
         return FALSE;

@@ -66,6 +66,8 @@ public:
     // A body is read in steps that start here and double, so memory follows the data that
     // actually arrives rather than the size a record claims.
     static constexpr uint32 kFirstBodyStep = 0x10000;
+    // A record of up to this many bytes, header included, is written in one piece.
+    static constexpr uint32 kSmallRecordSize = 512;
 
     CNeltFile();
     CNeltFile(const CNeltFile &) = delete;
