@@ -7,6 +7,7 @@
 #include "FilterRegistry.h"
 #include "HostSystem.h"
 #include "MessageText.h"
+#include "OutputSystem.h"
 #include "ProgramDirectory.h"
 #include "ProjectImport.h"
 #include "RenderedFile.h"
@@ -253,17 +254,24 @@ void ShowProgress(const Console &console, size_t done, size_t total, const std::
     std::fflush(console.err);
 }
 
+// The file a rendering of document goes to: the one named, else beside the document.
+std::string RenderingPath(const Rendering &rendering, const std::string &document) {
+    return rendering.output.empty() ? FileName(FilePath(document).replace_extension(
+                                          tools::RenderExtension(rendering.format)))
+                                    : Absolute(rendering.output);
+}
+
 // Draws the document of an import into each rendering asked for; false when one failed.
 bool RenderDocument(const CommandLine &line, const std::string &project,
                     const std::string &document, const Console &console) {
     bool rendered = true;
     for (const Rendering &rendering : line.renderings) {
-        const std::string output = rendering.output.empty()
-                                       ? FileName(FilePath(document).replace_extension(
-                                             tools::RenderExtension(rendering.format)))
-                                       : Absolute(rendering.output);
+        const std::string output = RenderingPath(rendering, document);
         render::RenderOptions options;
         options.format = rendering.format;
+        // The document is read as the template was: --max-record and --max-ratio apply.
+        options.limits.record = line.limits.record;
+        options.limits.ratio = line.limits.ratio;
         const tools::RenderOutcome outcome =
             tools::RenderToFile(document, output, options, console.out);
         for (const std::string &warning : outcome.warnings)
@@ -288,9 +296,12 @@ int Import(const CommandLine &line, const Console &console) {
         Say(console, error);
         return 2;
     }
-    std::error_code unknown;
-    if (!line.cover.empty() && !std::filesystem::exists(FilePath(line.cover), unknown)) {
-        Say(console, "the cover picture " + line.cover + " given with --cover does not exist");
+    int mode = 0;
+    std::string why;
+    if (!line.cover.empty() &&
+        tools::KindOfPath(line.cover, &mode, &why) == tools::PathKind::kMissing) {
+        Say(console, "the cover picture " + line.cover + " given with --cover " +
+                         (why.empty() ? "does not exist" : "cannot be read: " + why));
         return 2;
     }
     if (!line.directory.empty()) {
@@ -322,6 +333,8 @@ int Import(const CommandLine &line, const Console &console) {
         job.output = OutputPath(line, project);
         job.templatePath = templatePath;
         job.cover = line.cover.empty() ? std::string() : Absolute(line.cover);
+        for (const Rendering &rendering : line.renderings)
+            job.renderings.push_back(RenderingPath(rendering, job.output));
         job.writeProject = line.writeProject;
         job.limits = line.limits;
         job.anyCover = line.anyCover;

@@ -1,13 +1,18 @@
-// Imports a careless or hostile user asks for: outputs that are inputs, devices, links or
-// folders; inputs that are FIFOs, devices, unreadable or huge; covers that are no pictures;
-// templates past a limit; names with control bytes. Each is refused with its true reason, or
-// done without harm, and leaves nothing behind.
+// Imports a careless or hostile user asks for: outputs (documents, renderings, projects) that
+// are inputs, devices, links another user planted or folders; inputs that are FIFOs, devices,
+// unreadable, not text or huge; covers that are no pictures; templates past a limit; names with
+// control bytes; signals. Each is refused with its true reason, or done without harm, and
+// leaves nothing behind.
 #include "ImportTestSupport.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -40,15 +45,55 @@ struct RefusalCase {
     std::function<void(const Scratch &)> prepare;
     // Arguments after the project, {dir} standing for the folder.
     std::vector<std::string> options;
-    // The message after "sleevio-import: {dir}/album.toc: ".
+    // The message after "sleevio-import: {dir}/PROJECT: ".
     std::string message;
+    const char *project = "album.toc";
 };
+
+// The names in a folder, links left as they are.
+std::vector<std::string> NamesIn(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A regular file, links followed; false for a link that goes round.
+bool IsRegular(const std::string &path) {
+    std::error_code failure;
+    return fs::is_regular_file(path, failure);
+}
 
 std::string Expand(std::string text, const std::string &folder) {
     for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
         text.replace(at, 5, folder);
     return text;
 }
+
+const std::string kPng("\x89PNG\r\n\x1A\n", 8);
+
+const std::string kOneFile =
+    "TITLE \"Blue Rooms\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n";
+
+// A sheet of two FILEs: the first one's length places the second on the disc.
+const std::string kTwoFiles = "TITLE \"Blue Rooms\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\n"
+                              "INDEX 01 00:00:00\nFILE \"b.wav\" WAVE\nTRACK 02 AUDIO\n"
+                              "INDEX 01 00:00:00\n";
+const std::string kFirstFile = "line 5: FILE \"b.wav\" follows FILE \"a.wav\", whose length is "
+                               "needed to place it on the disc: the file {dir}/a.wav cannot be "
+                               "read: ";
+
+// UTF-16LE without its byte-order mark: every other byte a NUL.
+std::string Utf16WithoutMark(const std::string &text) {
+    std::string bytes;
+    for (const char c : text)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+// Reading /proc/self/mem from offset 0, which no process maps, fails with EIO.
+const char kUnreadable[] = "/proc/self/mem";
 
 const RefusalCase kRefusals[] = {
     {"the project as its own output",
@@ -139,6 +184,80 @@ const RefusalCase kRefusals[] = {
      [](const Scratch &dir) { WriteFile(dir / "album.toc", kProject); },
      {"--max-output", "100"},
      "the document would pass the output limit of 100 bytes (--max-output BYTES raises it)"},
+    {"the cover as the rendering beside the document",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.toc", ProjectText("Night Songs", "album.png", {"One"}));
+         WriteFile(dir / "album.png", kPng);
+     },
+     {"--png"},
+     "{dir}/album.png: cannot be written: it is the input album.png itself (name another "
+     "output)"},
+    {"the cover as the rendering named",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.toc", ProjectText("Night Songs", "cover.png", {"One"}));
+         WriteFile(dir / "cover.png", kPng);
+     },
+     {"--png", "{dir}/cover.png"},
+     "{dir}/cover.png: cannot be written: it is the input cover.png itself (name another "
+     "output)"},
+    {"a project whose reading fails",
+     [](const Scratch &dir) { fs::create_symlink(kUnreadable, dir / "album.toc"); },
+     {},
+     "cannot be read: Input/output error"},
+    {"a cover whose reading fails",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.toc", ProjectText("Night Songs", "front.jpg", {"One"}));
+         fs::create_symlink(kUnreadable, dir / "front.jpg");
+     },
+     {},
+     "the cover picture front.jpg cannot be read: Input/output error"},
+    {"a cue sheet whose FILE is a device",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.cue", kTwoFiles);
+         fs::create_symlink("/dev/zero", dir / "a.wav");
+     },
+     {},
+     kFirstFile + "not a regular file (a device, FIFO or socket)",
+     "album.cue"},
+    {"a cue sheet whose FILE is a FIFO",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.cue", kTwoFiles);
+         mkfifo((dir / "a.wav").c_str(), 0600);
+     },
+     {},
+     kFirstFile + "not a regular file (a device, FIFO or socket)",
+     "album.cue"},
+    {"a cue sheet whose FILE is a link that goes round",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.cue", kTwoFiles);
+         fs::create_symlink("a.wav", dir / "a.wav");
+     },
+     {},
+     kFirstFile + "Too many levels of symbolic links",
+     "album.cue"},
+    {"a cue sheet in UTF-16 without its byte-order mark",
+     [](const Scratch &dir) { WriteFile(dir / "album.cue", Utf16WithoutMark(kTwoFiles)); },
+     {},
+     "line 1: holds a NUL byte, which text does not: a sheet in UTF-16 needs its byte-order "
+     "mark (or save it as UTF-8)",
+     "album.cue"},
+    {"a NUL byte in a cue sheet's value",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.cue", "TITLE \"Bl" + std::string(1, '\0') + "ue\"\n" + kTwoFiles);
+     },
+     {},
+     "line 1: holds a NUL byte, which text does not: a sheet in UTF-16 needs its byte-order "
+     "mark (or save it as UTF-8)",
+     "album.cue"},
+    {"a project to write whose companion is there already",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.cue", kOneFile);
+         BuildDocument(std::string(kTemplateStart) + "eof\n", dir / "Mine.nel");
+         WriteFile(dir / "album.xml", "the user's own companion");
+     },
+     {"--write-project", "-t", "{dir}/Mine.nel"},
+     "{dir}/album.xml exists already; remove it or name another file with -o",
+     "album.cue"},
 };
 
 TEST(SleevioImportHostile, RefusesWithTheTrueReasonAndLeavesEverythingAsItWas) {
@@ -147,20 +266,21 @@ TEST(SleevioImportHostile, RefusesWithTheTrueReasonAndLeavesEverythingAsItWas) {
         Scratch dir;
         refusal.prepare(dir);
         const std::vector<std::string> before = dir.Files();
-        std::vector<std::string> arguments = {"--module", ModulePath(), dir / "album.toc"};
+        std::vector<std::string> arguments = {"--module", ModulePath(), dir / refusal.project};
         for (const std::string &option : refusal.options)
             arguments.push_back(Expand(option, dir.Path()));
         std::vector<std::string> contents;
         for (const std::string &name : before)
-            contents.push_back(fs::is_regular_file(dir / name) ? ReadFile(dir / name) : "");
+            contents.push_back(IsRegular(dir / name) ? ReadFile(dir / name) : "");
 
         const ToolRun run = RunTool(arguments);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err,
-                  Expand("sleevio-import: {dir}/album.toc: " + refusal.message + "\n", dir.Path()));
+        EXPECT_EQ(run.err, Expand("sleevio-import: {dir}/" + std::string(refusal.project) + ": " +
+                                      refusal.message + "\n",
+                                  dir.Path()));
         EXPECT_EQ(dir.Files(), before);
         for (size_t i = 0; i < before.size(); ++i) {
-            if (fs::is_regular_file(dir / before[i])) {
+            if (IsRegular(dir / before[i])) {
                 EXPECT_EQ(ReadFile(dir / before[i]), contents[i]) << before[i];
             }
         }
@@ -250,6 +370,170 @@ TEST(SleevioImportHostile, WritesWhereverTheOutputAndTheTemporaryFolderAre) {
     EXPECT_EQ(toOutput.status, 0) << toOutput.err;
     EXPECT_EQ(toOutput.out, ReadFile(deep + "/a.nel"));
     EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+// The import of a copy the tool makes (a cue sheet converted, a template chosen) runs in the
+// project's folder, elsewhere than a relative temporary folder names.
+TEST(SleevioImportHostile, ReadsItsPrivateCopyWhereverTheTemporaryFolderIsNamedFrom) {
+    const struct {
+        const char *project;
+        std::vector<std::string> options;
+        const char *title;
+    } cases[] = {
+        {"album/blue.cue", {}, "Blue Rooms"},
+        {"album/night.toc", {"-t", "CD Jewelbox Cover+Inlay+Label (A4)"}, "Night Songs"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.project);
+        Scratch dir;
+        WriteFile(dir / "album/blue.cue", kOneFile);
+        WriteFile(dir / "album/night.toc", kProject);
+        fs::create_directory(dir / "tmp");
+        std::vector<std::string> arguments = {"--module", ModulePath(), dir / c.project, "-o",
+                                              dir / "out.nel"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const fs::path previous = fs::current_path();
+        fs::current_path(dir.Path());
+        ScopedEnvironment environment;
+        environment.Set("TMPDIR", "tmp");
+        const ToolRun run = RunTool(arguments);
+        fs::current_path(previous);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<Record> records;
+        ASSERT_TRUE(ReadRecords(ReadFile(dir / "out.nel"), &records));
+        bool titled = false;
+        for (const Record &record : records)
+            titled = titled || (record.tag == 2201 && TextOf(record) == c.title);
+        EXPECT_TRUE(titled);
+        EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    }
+}
+
+// Another account plants links in a shared temporary folder; the tool, run by this one, writes
+// through none of them. The other account is a child process that takes another user id, which
+// needs root.
+TEST(SleevioImportHostile, FollowsNoLinkAnotherUserPlantedInASharedFolder) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    Scratch dir;
+    // The other user must reach the shared folder.
+    fs::permissions(dir.Path(), fs::perms(0755));
+    WriteFile(dir / "home/notes.txt", "my notes");
+    WriteFile(dir / "album.toc", kProject);
+    WriteFile(dir / "blue.cue", kOneFile);
+    fs::create_directory(dir / "shared");
+    ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+    const char *const links[][2] = {
+        {"shared/album.nel", "home/notes.txt"},
+        {"shared/new.nel", "home/new.nel"},
+        {"shared/blue.toc", "home/blue.toc"},
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool planted = setgid(54321) == 0 && setuid(54321) == 0;
+        for (const auto &link : links)
+            planted = planted && symlink((dir / link[1]).c_str(), (dir / link[0]).c_str()) == 0;
+        _exit(planted ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const struct {
+        std::vector<std::string> arguments;
+        const char *project;
+        const char *output;
+    } cases[] = {
+        {{dir / "album.toc", "-o", dir / "shared/album.nel"}, "album.toc", "shared/album.nel"},
+        {{dir / "album.toc", "-o", dir / "shared/new.nel"}, "album.toc", "shared/new.nel"},
+        {{"--write-project", dir / "blue.cue", "-o", dir / "shared/blue.toc"},
+         "blue.cue",
+         "shared/blue.toc"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.output);
+        std::vector<std::string> arguments = {"--module", ModulePath()};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ToolRun run = RunTool(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "sleevio-import: " + dir / c.project + ": " + dir / c.output +
+                               ": cannot be written: " + dir / c.output +
+                               " is a link another user owns in the shared folder " +
+                               dir / "shared" +
+                               " (sticky, anyone may write there), and is not followed; name a "
+                               "file of your own\n");
+    }
+    EXPECT_EQ(ReadFile(dir / "home/notes.txt"), "my notes");
+    EXPECT_EQ(NamesIn(dir / "home"), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(NamesIn(dir / "shared"),
+              (std::vector<std::string>{"album.nel", "blue.toc", "new.nel"}));
+}
+
+// The signals the tool does not expect end it as they would, and take its private copy of the
+// project and its staged document with it. The tool writes to a pipe that holds less than the
+// document and that nobody reads: it waits there with both files made.
+TEST(SleevioImportHostile, ASignalThatEndsTheToolRemovesItsPrivateCopyAndStagedDocument) {
+    Scratch dir;
+    WriteFile(dir / "blue.cue", kOneFile);
+    fs::create_directory(dir / "tmp");
+    for (const int signal :
+         {SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGRTMIN}) {
+        SCOPED_TRACE(strsignal(signal));
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        ASSERT_GT(fcntl(pipe[1], F_SETPIPE_SZ, 4096), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(pipe[1], 1);
+            close(pipe[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            for (int reset = 1; reset < NSIG; ++reset)
+                std::signal(reset, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            const struct rlimit noCore = {0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+            // The module beside the program, with its templates.
+            execl(SLEEVIO_IMPORT_PROGRAM, SLEEVIO_IMPORT_PROGRAM, (dir / "blue.cue").c_str(), "-o",
+                  "-", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(pipe[1]);
+        struct pollfd writing = {pipe[0], POLLIN, 0};
+        ASSERT_EQ(poll(&writing, 1, 60000), 1);
+        EXPECT_FALSE(fs::is_empty(dir / "tmp"));
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(pipe[0]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    }
+}
+
+TEST(SleevioImportHostile, SaysWhyACoverGivenCannotBeRead) {
+    Scratch dir;
+    WriteFile(dir / "blue.cue", kOneFile);
+    fs::create_symlink("loop.jpg", dir / "loop.jpg");
+    const struct {
+        const char *cover;
+        const char *message;
+    } cases[] = {
+        {"loop.jpg", "cannot be read: Too many levels of symbolic links"},
+        {"missing.jpg", "does not exist"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun run =
+            RunTool({"--module", ModulePath(), "--cover", dir / c.cover, dir / "blue.cue"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "sleevio-import: the cover picture " + dir / c.cover +
+                               " given with --cover " + c.message + "\n");
+    }
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"blue.cue", "loop.jpg"}));
 }
 
 TEST(SleevioImportHostile, ABrokenPipeOnStandardOutputLeavesNoTemporaryFile) {
