@@ -2,7 +2,9 @@
 # The Windows build under Wine: every cross-built test program once (CTest), then the module
 # as a host sees it: its imports and exports, regsvr32 registration into the machine-wide and
 # into the per-user classes with every key and value checked by `reg query`, unregistration,
-# creation through COM, and an import whose bytes must equal the POSIX build's.
+# creation through COM, and an import whose bytes must equal the POSIX build's; then the
+# installer (the MSI the build's msi target makes): install, registration, an import through
+# the installed filter, uninstall.
 #   scripts/wine-tests.sh [WINDOWS_BUILD_DIR] [POSIX_BUILD_DIR]   (default build/windows, build/posix)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -314,5 +316,46 @@ check "nothing written to the machine-wide classes (ProgID)" no_key "$machine\\S
 expect_no_probe_key
 check "unregister with an unwritable classes root" indented wine "$host" unregister-as-user "$dll_win"
 expect_unregistered "$user"
+
+# ---- the installer ---------------------------------------------------------------------------
+# The MSI (cmake --build build/windows --target msi) installed for all users: its own registry
+# entries register the installed module, which the host finds through the registry and imports
+# the example album through, with the default template beside it; uninstalled, nothing is left.
+echo "== the installer"
+msi=$(ls "$win"/Sleevio-*-x86.msi 2>/dev/null | head -n 1)
+if [ -z "$msi" ]; then
+    fail "built: $win/Sleevio-VERSION-x86.msi (cmake --build $win --target msi)"
+    finish
+fi
+msi_win=$(winepath -w "$msi" 2>/dev/null | tr -d '\r')
+check "msiexec /i $(basename "$msi") /qn" wine msiexec /i "$msi_win" /qn
+installed_win=$(value_of "$machine\\CLSID\\$clsid\\InprocServer32" "" | sed 's/^REG_SZ|//')
+installed=$(winepath -u "$installed_win" 2>/dev/null | tr -d '\r')
+folder=$(dirname "$installed")
+check "the registered module is the installed one: $installed_win" test -f "$installed"
+dll_win=$installed_win
+expect_registered "$machine"
+check "nothing written to the user's classes" no_key "$user\\CLSID\\$clsid"
+for file in sleevio-import.exe nel.exe LICENSE.txt THIRD-PARTY-NOTICES.txt \
+    "Templates/ENG/CD Jewelbox Cover+Inlay+Label (A4).nel"; do
+    check "installed beside the module: $file" test -f "$folder/$file"
+done
+check "the installed module and programs are stripped" bash -c \
+    '! i686-w64-mingw32-objdump -h "$@" | grep -q "\.debug_info"' _ "$installed" \
+    "$folder/sleevio-import.exe" "$folder/nel.exe"
+check "host checks of the installed filter" indented bash -c \
+    'cd "$1" && wine "$2" check project.toc out-installed.nel' _ "$work/windows" "$host"
+album=$root/examples/album
+if [ -f "$work/album-posix.nel" ]; then
+    check "the album through the installed filter, its default template: the POSIX tool's bytes" \
+        bash -c 'cd "$1" && wine "$2" import album.toc "$3" >/dev/null && cmp "$4" "$5"' _ \
+        "$album" "$host" "$(winepath -w "$work/album-installed.nel" 2>/dev/null | tr -d '\r')" \
+        "$work/album-installed.nel" "$work/album-posix.nel"
+else
+    fail "the POSIX tool's import of the album"
+fi
+check "msiexec /x $(basename "$msi") /qn" wine msiexec /x "$msi_win" /qn
+expect_unregistered "$machine"
+check "the installed folder is removed" test ! -e "$folder"
 
 finish

@@ -15,6 +15,8 @@ endif()
 
 # The host: creates the registered filter through COM and imports a project into memory.
 add_executable(filter_host ${CMAKE_CURRENT_LIST_DIR}/host/FilterHost.cpp)
-target_include_directories(filter_host PRIVATE ${CMAKE_SOURCE_DIR}/src)
+# ModuleVersion.h: the version the module must carry (src/server/win32/Windows.cmake).
+target_include_directories(filter_host PRIVATE ${CMAKE_SOURCE_DIR}/src
+                           ${CMAKE_BINARY_DIR}/src/server/win32)
 sleevio_warnings(filter_host)
 target_link_libraries(filter_host PRIVATE version)

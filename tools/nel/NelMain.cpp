@@ -25,6 +25,10 @@
 #ifndef NEL_VERSION
 #define NEL_VERSION "unknown"
 #endif
+// The installed description of the text form (the build names it, below the install prefix).
+#ifndef NEL_FORMAT_DOC
+#define NEL_FORMAT_DOC "nel-format.md"
+#endif
 
 namespace nel {
 
@@ -65,7 +69,8 @@ const char kUsage[] =
     "       faces and sizes, --max-fill (20) times the page's area filled.\n"
     "\"-\" names standard input or output. An input larger than --max-input (default 1G;\n"
     "K, M and G multiply by 1024) is refused. The text form is described in nel(1)\n"
-    "and docs/nel-format.md. Exit status: 0 done, 1 failed, 2 bad usage.\n";
+    "and in " NEL_FORMAT_DOC ".\n"
+    "Exit status: 0 done, 1 failed, 2 bad usage.\n";
 
 struct Options {
     bool json = false;

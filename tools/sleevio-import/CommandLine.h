@@ -43,7 +43,8 @@ struct CommandLine {
         kVersion
     };
     enum ModuleSource {
-        kBesideProgram, // the module beside the program, else the registered one
+        kBesideProgram, // the module beside the program or in its module folder, else the
+                        // registered one
         kModulePath,    // --module PATH
         kRegistered,    // --registered
     };

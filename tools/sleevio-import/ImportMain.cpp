@@ -1,5 +1,6 @@
-// The actions of the command line. The filter module is found beside the program, named with
-// --module, or taken from the registration; --list-filters needs no module at all.
+// The actions of the command line. The filter module is found beside the program or in its
+// installed module folder, named with --module, or taken from the registration;
+// --list-filters needs no module at all.
 #include "ImportMain.h"
 
 #include "CommandLine.h"
@@ -59,16 +60,19 @@ bool FindModule(const CommandLine &line, std::string *path, std::string *error) 
     case CommandLine::kBesideProgram:
         break;
     }
-    const std::string beside = tools::ProgramDirectory() + ModuleFileName();
-    std::error_code failure;
-    if (std::filesystem::exists(FilePath(beside), failure)) {
-        *path = beside;
+    *path = tools::FindModuleFile(ModuleFileName());
+    if (!path->empty())
         return true;
-    }
     *path = RegisteredFilterModule();
-    if (path->empty())
-        *error = std::string("no filter module: ") + ModuleFileName() +
-                 " is not beside the program and none is registered; name it with --module PATH";
+    if (path->empty()) {
+        std::string folders;
+        for (const std::string &folder : tools::ModuleDirectories())
+            folders += (folders.empty() ? "" : " nor in ") + folder;
+        if (folders.empty())
+            folders = "the program's folder, which is unknown,";
+        *error = std::string("no filter module: ") + ModuleFileName() + " is not in " + folders +
+                 " and none is registered; name it with --module PATH";
+    }
     return !path->empty();
 }
 

@@ -2,17 +2,17 @@
 # The installed tools as a user runs them, from PATH: templates chosen by name and by path,
 # the template listing, the encoding warnings, cue sheets of several shapes, a batch whose
 # projects would write one document, the manual pages and the JSON dump read by jq.
-# Usage: InstalledTools.sh PREFIX SOURCE_DIR
+# Usage: InstalledTools.sh PREFIX SOURCE_DIR TEMPLATE_DIR (the installed Templates/ENG)
 set -uo pipefail
 prefix=$1
 source_dir=$2
+installed=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export PATH="$prefix/bin:$PATH"
 export HOME="$work/home" XDG_DATA_HOME="$work/data" TMPDIR="$work/tmp"
 unset SLEEVIO_TEMPLATES SLEEVIO_CODEPAGE
 mkdir -p "$HOME" "$TMPDIR" "$XDG_DATA_HOME/sleevio/templates"
-installed="$prefix/lib/sleevio/Templates/ENG"
 failures=0
 passes=0
 
@@ -185,6 +185,9 @@ check "jq reads the JSON of a lone surrogate" jq -es \
 nel dump lone.nel -o back.nel.txt && nel build back.nel.txt -o back.nel
 check "nel build takes the dump back" cmp -s lone.nel back.nel
 check "nel --version" bash -c "nel --version | grep -q '^nel '"
+for tool in nel sleevio-import; do
+    check "$tool --help names installed files, no source path" bash -c "! $tool --help | grep -q docs/"
+done
 
 echo "$passes passed, $failures failed"
 test "$failures" -eq 0

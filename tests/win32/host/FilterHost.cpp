@@ -7,6 +7,7 @@
 //       process whose classes root cannot be written, as for a user who may not write the
 //       machine-wide classes.
 // Each check prints one line; the last line counts them.
+#include "ModuleVersion.h"
 #include "filter/FilterIds.h"
 #include "filter/HostInterfaces.h"
 
@@ -264,7 +265,10 @@ void CheckTypeLibrary(const wchar_t *module) {
     }
 }
 
-// The version resource: 8.0.0.0 and the texts of the module.
+// The version resource: the CMake project version (ModuleVersion.h) and the texts of the module.
+const DWORD kVersionHigh = SLEEVIO_VERSION_MAJOR << 16 | SLEEVIO_VERSION_MINOR;
+const DWORD kVersionLow = SLEEVIO_VERSION_PATCH << 16 | SLEEVIO_VERSION_TWEAK;
+
 void CheckVersion(const wchar_t *module) {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(module, &ignored);
@@ -274,15 +278,17 @@ void CheckVersion(const wchar_t *module) {
     UINT length = 0;
     passed = passed &&
              VerQueryValueW(&data[0], L"\\", reinterpret_cast<void **>(&fixed), &length) &&
-             fixed->dwFileVersionMS == 0x00080000 && fixed->dwFileVersionLS == 0 &&
-             fixed->dwProductVersionMS == 0x00080000 && fixed->dwProductVersionLS == 0;
+             fixed->dwFileVersionMS == kVersionHigh && fixed->dwFileVersionLS == kVersionLow &&
+             fixed->dwProductVersionMS == kVersionHigh && fixed->dwProductVersionLS == kVersionLow;
     const struct {
         const wchar_t *field;
         const wchar_t *text;
-    } texts[] = {
-        {L"FileDescription", L"SleevioFilter Module"}, {L"FileVersion", L"8, 0, 0, 0"},
-        {L"InternalName", L"SleevioFilter"},           {L"OriginalFilename", L"SleevioFilter.DLL"},
-        {L"ProductName", L"SleevioFilter Module"},     {L"ProductVersion", L"8, 0, 0, 0"}};
+    } texts[] = {{L"FileDescription", L"SleevioFilter Module"},
+                 {L"FileVersion", L"" SLEEVIO_VERSION_TEXT},
+                 {L"InternalName", L"SleevioFilter"},
+                 {L"OriginalFilename", L"SleevioFilter.DLL"},
+                 {L"ProductName", L"SleevioFilter Module"},
+                 {L"ProductVersion", L"" SLEEVIO_VERSION_TEXT}};
     for (const auto &t : texts) {
         wchar_t *value = nullptr;
         const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + t.field;
@@ -291,7 +297,7 @@ void CheckVersion(const wchar_t *module) {
             VerQueryValueW(&data[0], path.c_str(), reinterpret_cast<void **>(&value), &length) &&
             std::wcscmp(value, t.text) == 0;
     }
-    Check(passed, "version resource 8.0.0.0, \"SleevioFilter Module\"");
+    Check(passed, "version resource " SLEEVIO_VERSION_TEXT ", \"SleevioFilter Module\"");
 }
 
 int RunChecks(const char *project, const char *output) {

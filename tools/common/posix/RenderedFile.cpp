@@ -9,7 +9,6 @@
 #include "render/RenderEntry.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -37,10 +36,11 @@ render::RenderEntry LoadRenderer(std::string *reason) {
     static render::RenderEntry entry = nullptr;
     if (entry != nullptr)
         return entry;
-    // The module sits beside the tools; elsewhere (a test program) the loader's own search.
-    const std::string beside = ProgramDirectory() + render::kModuleName;
-    void *module = dlopen(access(beside.c_str(), F_OK) == 0 ? beside.c_str() : render::kModuleName,
-                          RTLD_NOW | RTLD_LOCAL);
+    // The module sits beside the tools or in their installed module folder; elsewhere (a test
+    // program) the loader's own search finds it.
+    const std::string found = FindModuleFile(render::kModuleName);
+    void *module =
+        dlopen(found.empty() ? render::kModuleName : found.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module != nullptr)
         entry = reinterpret_cast<render::RenderEntry>(dlsym(module, render::kEntryName));
     if (entry == nullptr) {
