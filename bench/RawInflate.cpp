@@ -4,6 +4,7 @@
 // and tag the record layer defines, and calls none of the engine.
 //
 //     sleevio_raw_inflate IN.nel OUT
+#include "AnchorSupport.h"
 #include "record/NeltFile.h"
 #include "record/RecordTags.h"
 
@@ -17,12 +18,10 @@
 
 namespace {
 
+using namespace anchor;
+
 // Room for the decompressed bytes: far more than the bench's data ever expands to.
 const size_t kExpansion = 16;
-
-unsigned LittleEndian32(const unsigned char *bytes) {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (unsigned(bytes[3]) << 24);
-}
 
 bool ReadWhole(int descriptor, unsigned char *buffer, size_t size) {
     for (size_t done = 0; done < size;) {
@@ -32,21 +31,6 @@ bool ReadWhole(int descriptor, unsigned char *buffer, size_t size) {
         done += size_t(n);
     }
     return true;
-}
-
-bool WriteWhole(int descriptor, const unsigned char *buffer, size_t size) {
-    for (size_t done = 0; done < size;) {
-        const ssize_t n = write(descriptor, buffer + done, size - done);
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-int Fail(const char *program, const char *file, const char *what) {
-    std::fprintf(stderr, "%s: %s: %s\n", program, file, what);
-    return 1;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // written when full. It knows nothing of tags and calls none of the engine.
 //
 //     sleevio_record_copy IN.nel OUT
+#include "AnchorSupport.h"
 #include "record/NeltFile.h"
 
 #include <cstdio>
@@ -14,16 +15,9 @@
 
 namespace {
 
+using namespace anchor;
+
 const size_t kBlock = 256 * 1024;
-
-unsigned LittleEndian32(const unsigned char *bytes) {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (unsigned(bytes[3]) << 24);
-}
-
-int Fail(const char *program, const char *file, const char *what) {
-    std::fprintf(stderr, "%s: %s: %s\n", program, file, what);
-    return 1;
-}
 
 class Output {
 public:

@@ -5,6 +5,7 @@
 // It calls none of the engine.
 //
 //     sleevio_stream_inflate IN.nel OUT
+#include "AnchorSupport.h"
 #include "record/NeltFile.h"
 #include "record/RecordTags.h"
 
@@ -17,26 +18,9 @@
 
 namespace {
 
+using namespace anchor;
+
 const size_t kBlock = 256 * 1024;
-
-unsigned LittleEndian32(const unsigned char *bytes) {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (unsigned(bytes[3]) << 24);
-}
-
-bool WriteWhole(int descriptor, const unsigned char *buffer, size_t size) {
-    for (size_t done = 0; done < size;) {
-        const ssize_t n = write(descriptor, buffer + done, size - done);
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-int Fail(const char *program, const char *file, const char *what) {
-    std::fprintf(stderr, "%s: %s: %s\n", program, file, what);
-    return 1;
-}
 
 // The input in blocks: the bytes not yet taken are [next, end) of the block.
 struct Input {
