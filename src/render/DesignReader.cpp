@@ -11,13 +11,9 @@
 #include "record/NeltFileRecord.h"
 #include "record/RecordTags.h"
 #include "render/JpegPicture.h"
-#include "support/Utf8.h"
-
-#include <glib.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace render {
@@ -68,16 +64,6 @@ Box FetchBox(CNeltFileRecord *record) {
     return PointBox(corners[0], corners[1], corners[2], corners[3]);
 }
 
-// Unicode's stream-safe text format (UAX #15) puts no more than this many combining marks on one
-// character; a longer run takes the text shaper time in proportion to its square.
-const size_t kMaxMarksInARow = 30;
-
-// Noncharacters (U+FDD0 to U+FDEF and the last two of every plane) are not for texts, and
-// U+FFFE and U+FFFF are no characters of XML, which an SVG is.
-bool IsNoncharacter(uint32 code) {
-    return (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
-}
-
 // A zero-terminated UTF-16 text at the record's cursor: at most limit units are kept, the
 // rest read past. False when the body ends before the terminator.
 bool FetchName(CNeltFileRecord *record, uint32 limit, std::u16string *name) {
@@ -92,39 +78,6 @@ bool FetchName(CNeltFileRecord *record, uint32 limit, std::u16string *name) {
 }
 
 } // namespace
-
-std::string DesignReader::Utf8(const std::u16string &units) {
-    std::string text;
-    text.reserve(units.size());
-    size_t marks = 0;
-    for (size_t i = 0; i < units.size(); ++i) {
-        uint32 code = units[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] < 0xE000) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        }
-        if (code == '\t') {
-            code = ' ';
-        } else if ((code >= 0xD800 && code < 0xE000) || code < 0x20 ||
-                   (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029 ||
-                   IsNoncharacter(code)) {
-            if (m_nReplaced++ == 0) {
-                m_nFirstReplaced = code;
-                m_nReplacedRecord = m_nRecord;
-            }
-            code = 0xFFFD;
-        }
-        marks = g_unichar_ismark(gunichar(code)) ? marks + 1 : 0;
-        if (marks > kMaxMarksInARow) {
-            if (m_nMarksLeftOut++ == 0)
-                m_nMarksRecord = m_nRecord;
-            continue;
-        }
-        AppendUtf8(&text, code);
-    }
-    return text;
-}
 
 DesignReader::DesignReader(const RenderOptions &options, Canvas *canvas, RenderReport *report)
     : m_options(options), m_pCanvas(canvas), m_pReport(report), m_textSetter(report),
@@ -330,13 +283,12 @@ bool DesignReader::EndPage() {
         m_budget.EndPage(m_nPages, &warnings);
         for (const std::string &warning : warnings)
             Warn(warning);
-        if (m_nMarksLeftOut > 0)
-            Warn("page " + Number(uint64(m_nPages)) + ": " + Number(m_nMarksLeftOut) +
-                 " combining marks left out, the first in the text object at record " +
-                 Number(uint64(m_nMarksRecord)) + ": a character carries at most " +
-                 Number(kMaxMarksInARow) + " (Unicode's stream-safe text format)");
+        const std::string marks = m_text.EndPage(m_nPages);
+        if (!marks.empty())
+            Warn(marks);
+    } else {
+        m_text.EndPage(m_nPages);
     }
-    m_nMarksLeftOut = 0;
     return !drawn || m_pCanvas->EndPage(&m_sError);
 }
 
@@ -445,7 +397,7 @@ void DesignReader::Picture(CNeltFileRecord *record) {
     const size_t offset = 2 * (name.size() + 1);
     const size_t size = record->BodySize() > offset ? record->BodySize() - offset : 0;
     const unsigned char *bytes = size > 0 ? record->Body() + offset : nullptr;
-    const std::string named = where + " (" + Utf8(name) + ")";
+    const std::string named = where + " (" + m_text.Drawn(name, m_nRecord) + ")";
     const double room = m_budget.Room(Budget::kPixels);
     DecodedPicture picture =
         DecodeJpeg(bytes, size,
@@ -480,7 +432,7 @@ void DesignReader::Font(CNeltFileRecord *record) {
         return;
     }
     Style &style = Current().style;
-    style.face = Utf8(face);
+    style.face = m_text.Drawn(face, m_nRecord);
     style.size = size;
 }
 
@@ -576,14 +528,8 @@ void DesignReader::DrawLine() {
     const double reach = 4 * size * double(m_line.size() + 1);
     if (!m_pCanvas->Meets({x, y, x, y}, reach))
         return;
-    const uint64 marksBefore = m_nMarksLeftOut;
-    const uint64 replacedBefore = m_nReplaced;
-    const std::string utf8 = Utf8(m_line);
-    if (marksBefore == 0 && m_nMarksLeftOut > 0)
-        m_nMarksRecord = line.opener.record;
-    if (replacedBefore == 0 && m_nReplaced > 0)
-        m_nReplacedRecord = line.opener.record;
-    const double units = double(m_line.size() - (m_nMarksLeftOut - marksBefore));
+    const std::string utf8 = m_text.Drawn(m_line, line.opener.record);
+    const double units = double(m_line.size() - m_text.LastMarksLeftOut());
     if (!m_budget.Spend({{Budget::kObjects, 1},
                          {Budget::kTextUnits, units},
                          {Budget::kFonts, m_budget.FontCost(style.face, style.size)}},
@@ -627,15 +573,9 @@ bool DesignReader::Finish() {
     }
     if (!m_pCanvas->Finish(&m_sError))
         return false;
-    if (m_nReplaced > 0) {
-        char unit[16];
-        std::snprintf(unit, sizeof unit, "U+%04X", m_nFirstReplaced);
-        m_pReport->notes.push_back(
-            Number(m_nReplaced) + (m_nReplaced == 1 ? " unit" : " units") +
-            " of texts and names that are no characters of a text drawn as U+FFFD, the "
-            "replacement character: the first, " +
-            unit + ", at record " + Number(uint64(m_nReplacedRecord)));
-    }
+    const std::string replaced = m_text.Note();
+    if (!replaced.empty())
+        m_pReport->notes.push_back(replaced);
     if (m_nWarnings > kMaxWarnings)
         m_pReport->warnings.push_back(Number(m_nWarnings - kMaxWarnings) +
                                       " more warnings not shown");

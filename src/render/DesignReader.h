@@ -10,6 +10,7 @@
 #include "render/Canvas.h"
 #include "render/RenderOptions.h"
 #include "render/TextSetter.h"
+#include "render/TextUnits.h"
 
 #include <map>
 #include <string>
@@ -70,10 +71,6 @@ private:
     };
 
     Level &Current() { return m_levels.back(); }
-    // UTF-8 of UTF-16 units as it is drawn: a unit that is no character of a text becomes
-    // U+FFFD (counted for the note), a tab a blank, and the combining marks on one character
-    // past the most it may carry are left out (counted for the page's warning).
-    std::string Utf8(const std::u16string &units);
     bool Drawing() const { return m_bPageOpen && m_bPageDrawn; }
     void Warn(const std::string &text);
     void PassOver(uint32 tag);
@@ -123,13 +120,7 @@ private:
     bool m_bLineDrawn = true;
 
     BudgetLedger m_budget;
-    // Combining marks left out on the page being drawn, and the text object of the first.
-    uint64 m_nMarksLeftOut = 0;
-    int32 m_nMarksRecord = 0;
-    // Units that are no characters, in all texts and names: said once, in the notes.
-    uint64 m_nReplaced = 0;
-    uint32 m_nFirstReplaced = 0;
-    int32 m_nReplacedRecord = 0;
+    TextUnits m_text;
 
     std::map<uint32, uint64> m_passedOver;
     uint64 m_nOtherTagsPassed = 0;
