@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build/deb}")
 
-scripts/setup.sh dpkg-dev debhelper lintian
+scripts/setup.sh build-essential dpkg-dev debhelper lintian
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/sleevio"
