@@ -1,11 +1,12 @@
-// Fuzz target: the length of an audio file a cue sheet names, read from the file's WAVE or FLAC
-// header by sleevio-import. The reader opens the file by path, so the input is written to a
-// scratch file; a control byte before it picks the type the sheet gives the file. A length
-// read is never negative, raw audio without a header lasts its size in CD frames, and a file
+// Fuzz target: the length of an audio file a cue sheet names, read by sleevio-import with
+// TagLib. The reader opens the file by path, so the input is written to a scratch file; a
+// control byte before it picks the type the sheet gives the file. A length read is never
+// negative, raw audio in which TagLib reads no audio lasts its size in CD frames, and a file
 // without a length says why, naming the file.
 #include "FuzzSupport.h"
 
-#include "AudioLength.h"
+#include "inputs/AudioLength.h"
+#include "inputs/AudioTags.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,12 +22,6 @@ const host::CueFrames kBytesPerCdFrame = 2352;
 [[noreturn]] void Broken(const char *what) {
     std::fprintf(stderr, "audio length: %s\n", what);
     std::abort();
-}
-
-bool StartsWith(const uint8 *data, size_t size, const char *signature) {
-    const std::string text(signature);
-    return size >= text.size() &&
-           text.compare(0, text.size(), reinterpret_cast<const char *>(data), text.size()) == 0;
 }
 
 } // namespace
@@ -48,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8 *data, size_t size) {
     }
     if (length < 0)
         Broken("a negative length");
-    const bool header = StartsWith(input.Rest(), input.RestSize(), "RIFF") ||
-                        StartsWith(input.Rest(), input.RestSize(), "fLaC");
-    if (!header && length != static_cast<host::CueFrames>(input.RestSize()) / kBytesPerCdFrame)
+    host::AudioFacts facts;
+    if (!host::ReadAudioFile(audio.Path(), false, &facts, &reason) &&
+        length != static_cast<host::CueFrames>(input.RestSize()) / kBytesPerCdFrame)
         Broken("raw audio whose length is not its size in CD frames");
     return 0;
 }

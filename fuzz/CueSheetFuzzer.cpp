@@ -1,14 +1,15 @@
 // Fuzz target: sleevio-import's cue sheet reader on a fuzzed sheet. The length of each FILE
 // comes from its name, not from a disk, so that the input alone decides the disc timeline. A
-// sheet the reader takes gives tracks the project can hold, in the order of the disc, and a
-// project text that the filter reads back with every track and the title; a sheet it refuses
-// says why.
+// sheet the reader takes gives tracks the project can hold, in the order of the disc, and the
+// project written from it is read back by the filter with every track and the title; a sheet
+// the reader or the writer refuses says why.
 #include "FuzzSupport.h"
 
-#include "CueSheet.h"
 #include "filter/Filter.h"
 #include "filter/Placeholders.h"
 #include "filter/ProjectReader.h"
+#include "inputs/CueSheet.h"
+#include "inputs/DiscProject.h"
 #include "platform/bstr.h"
 
 #include <algorithm>
@@ -46,28 +47,34 @@ bool LengthFromName(const std::string &file, const std::string &, host::CueFrame
 }
 
 // The disc's shape, as the reader promises it.
-void Check(const host::CueDisc &disc) {
+void Check(const host::ConvertedDisc &disc) {
     if (disc.tracks.empty())
         Broken("a sheet taken without tracks");
     host::CueFrames before = 0;
-    for (const host::CueTrack &track : disc.tracks) {
-        if (track.number < 1 || track.number > 99)
-            Broken("a track number outside 1 to 99");
+    for (const host::ConvertedTrack &track : disc.tracks) {
         if (track.start < before || track.start > kLastPosition)
             Broken("a track out of the disc's order or past what a project holds");
-        if (track.title.empty() || track.title.find('"') != std::string::npos)
-            Broken("a track title empty or holding a double quote");
+        if (track.length != host::kUnknownFrames && track.length < 0)
+            Broken("a track of a negative length");
         before = track.start;
     }
-    if (disc.title.find('"') != std::string::npos || disc.performer.find('"') != std::string::npos)
-        Broken("a disc text holding a double quote");
 }
 
-// The project text read back by the filter: the title when there is one and a line of every
-// track.
-void ReadBack(const host::CueDisc &disc) {
+// The project written from the disc, read back by the filter: the title when it has a title
+// line, and a line of every track.
+void ReadBack(const host::ConvertedDisc &disc) {
+    std::string text;
+    std::vector<std::string> notes;
+    std::string reason;
+    host::ProjectStyle style;
+    style.times = host::TrackTimes::kStart;
+    if (!host::DiscProjectText(disc, style, std::string(), &text, &notes, &reason)) {
+        if (reason.empty())
+            Broken("a disc whose project is refused without a reason");
+        return;
+    }
     static fuzz::ScratchFile project(kProjectExtension);
-    if (!project.Write(host::ProjectTextOf(disc, std::string())))
+    if (!project.Write(text))
         return;
     const std::u16string name(project.Path().begin(), project.Path().end());
     const platform::BstrHolder path(
@@ -76,7 +83,7 @@ void ReadBack(const host::CueDisc &disc) {
     if (!filter.ReadProject(path.Get()))
         Broken("the project made from a sheet is not read");
     const platform::BstrHolder titleKey(SysAllocString(platform::AsOle(kTitleKey)));
-    if ((filter.TextKeys().Find(titleKey.Get()) >= 0) != !disc.title.empty())
+    if ((filter.TextKeys().Find(titleKey.Get()) >= 0) != (text.compare(0, 7, "TITLE \"") == 0))
         Broken("the project made from a sheet loses its title");
     const platform::BstrHolder trackKey(SysAllocString(platform::AsOle(kTrackKeys[0])));
     const StringList *numbers = filter.Tracks().Lookup(trackKey.Get());
@@ -88,7 +95,7 @@ void ReadBack(const host::CueDisc &disc) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8 *data, size_t size) {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
-    host::CueDisc disc;
+    host::ConvertedDisc disc;
     std::string error;
     if (!host::ReadCueSheet(bytes, LengthFromName, &disc, &error)) {
         if (error.empty())

@@ -7,6 +7,7 @@
 #include "RenderedFile.h"
 #include "SizeOption.h"
 #include "filter/ProjectReader.h"
+#include "inputs/DiscProject.h"
 
 #include <getopt.h>
 
@@ -35,6 +36,11 @@ enum LongOnly {
     kOptMaxRecord,
     kOptMaxOutput,
     kOptMaxRatio,
+    kOptDisc,
+    kOptDiscNumber,
+    kOptTimes,
+    kOptTitleFormat,
+    kOptAllowEmpty,
 };
 
 // The leading ":" makes a missing value its own answer.
@@ -65,6 +71,11 @@ const option kLongOptions[] = {
     {"max-record", required_argument, nullptr, kOptMaxRecord},
     {"max-output", required_argument, nullptr, kOptMaxOutput},
     {"max-ratio", required_argument, nullptr, kOptMaxRatio},
+    {"disc", no_argument, nullptr, kOptDisc},
+    {"disc-number", required_argument, nullptr, kOptDiscNumber},
+    {"times", required_argument, nullptr, kOptTimes},
+    {"title-format", required_argument, nullptr, kOptTitleFormat},
+    {"allow-empty", no_argument, nullptr, kOptAllowEmpty},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -202,7 +213,8 @@ bool ValidateRenderings(const CommandLine &line, std::string *error) {
 
 bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
     const bool imports = line->action == CommandLine::kImport;
-    const bool needsProjects = imports || line->action == CommandLine::kCheck;
+    // --disc alone reads the disc in the system's drive.
+    const bool needsProjects = (imports && !line->disc) || line->action == CommandLine::kCheck;
     if (needsProjects && line->projects.empty()) {
         *error = actionGiven ? "no project given" : "no project given (try --help)";
         return false;
@@ -217,6 +229,10 @@ bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
     }
     if (!imports && (!line->templateName.empty() || !line->cover.empty() || line->writeProject)) {
         *error = "--template, --cover and --write-project go with an import only";
+        return false;
+    }
+    if (!imports && (line->disc || line->discNumber != 0 || line->allowEmpty)) {
+        *error = "--disc, --disc-number and --allow-empty go with an import only";
         return false;
     }
     if (!line->output.empty() && !line->directory.empty()) {
@@ -317,6 +333,38 @@ bool ParseCommandLine(const std::vector<std::string> &arguments, CommandLine *li
             break;
         case kOptAnyCover:
             line->anyCover = true;
+            break;
+        case kOptDisc:
+            line->disc = true;
+            break;
+        case kOptAllowEmpty:
+            line->allowEmpty = true;
+            break;
+        case kOptDiscNumber: {
+            const std::string value = optarg != nullptr ? optarg : "";
+            if (value.empty() || value.size() > 3 ||
+                value.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(value) == 0) {
+                *error = "option --disc-number takes the number of a disc of the set (1, 2, ...)";
+                return false;
+            }
+            line->discNumber = std::stoi(value);
+            break;
+        }
+        case kOptTimes: {
+            const std::string value = optarg != nullptr ? optarg : "";
+            if (value != "length" && value != "start") {
+                *error = "option --times takes length (each track's length) or start (where "
+                         "each track starts on the disc)";
+                return false;
+            }
+            line->style.times = value == "length" ? TrackTimes::kLength : TrackTimes::kStart;
+            break;
+        }
+        case kOptTitleFormat:
+            if (!TakeValue("--title-format", &line->style.titleFormat, error) ||
+                !CheckTitleFormat(line->style.titleFormat, error))
+                return false;
             break;
         case kOptMaxProject:
         case kOptMaxRecord:

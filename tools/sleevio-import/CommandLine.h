@@ -2,6 +2,7 @@
 // how the filter module is found, and the choices an import takes (template, code page, cover).
 #pragma once
 
+#include "inputs/DiscProject.h"
 #include "platform/types.h"
 #include "record/ReadLimits.h"
 #include "render/RenderOptions.h"
@@ -56,11 +57,15 @@ struct CommandLine {
     std::string directory;             // -d DIR
     std::string templateName;          // -t NAME|PATH
     std::string codePage;              // --codepage N, as given
-    std::string cover;                 // --cover FILE, for cue sheets
+    std::string cover;                 // --cover FILE, for the inputs converted into projects
     std::vector<Rendering> renderings; // --pdf, --svg, --png
     bool writeProject = false;
     bool verbose = false;
-    bool anyCover = false; // --any-cover: a cover need not be a picture
+    bool anyCover = false;   // --any-cover: a cover need not be a picture
+    bool disc = false;       // --disc: the inputs are discs or disc images (none: the drive)
+    int discNumber = 0;      // --disc-number N: the one disc of a set to import
+    bool allowEmpty = false; // --allow-empty: an empty project is imported, with a warning
+    ProjectStyle style;      // --times, --title-format
     ImportLimits limits;
 };
 

@@ -15,6 +15,7 @@
 #include "TemplateCatalog.h"
 #include "UsageText.h"
 #include "filter/ProjectReader.h"
+#include "inputs/AudioFolder.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "record/NeltFile.h"
@@ -188,12 +189,58 @@ std::string FileIdentity(const std::string &path) {
     return FileName(failure ? FilePath(path).lexically_normal() : canonical);
 }
 
+// One input of the run as the user named it: a project, a cue sheet, a folder, a disc image,
+// or the audio files of one folder named together, which are read as one album.
+struct NamedInput {
+    std::string name;               // as given: the file, or the folder of the audio files
+    std::vector<std::string> files; // the audio files, absolute
+};
+
+// A name as given, without the separator a shell's completion leaves after a folder.
+std::string WithoutTrailingSeparator(std::string name) {
+    while (name.size() > 1 && (name.back() == '/' || name.back() == '\\'))
+        name.pop_back();
+    return name;
+}
+
+// The inputs of the command line: audio files (by their content) gathered by their folder, at
+// the place of the first of them; --disc alone stands for the system's drive.
+std::vector<NamedInput> NamedInputs(const CommandLine &line) {
+    std::vector<NamedInput> inputs;
+    if (line.projects.empty() && line.disc)
+        inputs.push_back({std::string(), {}});
+    std::map<std::string, size_t> albums;
+    for (const std::string &given : line.projects) {
+        const std::string name = WithoutTrailingSeparator(given);
+        std::error_code failure;
+        if (line.disc || !std::filesystem::is_regular_file(FilePath(name), failure) ||
+            !IsAudioFile(Absolute(name))) {
+            inputs.push_back({name, {}});
+            continue;
+        }
+        std::string folder = FileName(FilePath(name).parent_path());
+        folder = folder.empty() ? "." : folder;
+        const auto found = albums.emplace(Absolute(folder), inputs.size());
+        if (found.second)
+            inputs.push_back({folder, {}});
+        inputs[found.first->second].files.push_back(Absolute(name));
+    }
+    return inputs;
+}
+
+// The document of an input: beside it, named after it; "disc" for the system's drive.
+std::string InputOutputPath(const CommandLine &line, const NamedInput &input) {
+    return OutputPath(line, input.name.empty() ? std::string("disc") : input.name);
+}
+
 // Two projects of the batch that would write the same file: the second would replace the
 // first's document, so the batch is refused before anything is written.
-bool FindOutputClash(const CommandLine &line, std::string *error) {
+bool FindOutputClash(const CommandLine &line, const std::vector<NamedInput> &inputs,
+                     std::string *error) {
     std::map<std::string, std::string> writers;
-    for (const std::string &project : line.projects) {
-        const std::string output = OutputPath(line, project);
+    for (const NamedInput &input : inputs) {
+        const std::string &project = input.name;
+        const std::string output = InputOutputPath(line, input);
         if (output == "-")
             continue;
         const auto entry = writers.emplace(FileIdentity(output), project);
@@ -296,7 +343,8 @@ bool RenderDocument(const CommandLine &line, const std::string &project,
 
 int Import(const CommandLine &line, const Console &console) {
     std::string error;
-    if (!FindOutputClash(line, &error)) {
+    const std::vector<NamedInput> inputs = NamedInputs(line);
+    if (!FindOutputClash(line, inputs, &error)) {
         Say(console, error);
         return 2;
     }
@@ -326,15 +374,21 @@ int Import(const CommandLine &line, const Console &console) {
         Say(console, error);
         return 1;
     }
-    const size_t total = line.projects.size();
+    const size_t total = inputs.size();
     size_t imported = 0;
     size_t unreadable = 0; // imported with characters their code page could not read
     for (size_t i = 0; i < total; ++i) {
-        const std::string &project = line.projects[i];
+        const std::string project = inputs[i].name.empty() ? "disc" : inputs[i].name;
         ShowProgress(console, i, total, project);
         ImportJob job;
-        job.project = Absolute(project);
-        job.output = OutputPath(line, project);
+        job.project = inputs[i].name.empty() ? std::string() : Absolute(inputs[i].name);
+        job.files = inputs[i].files;
+        job.output = InputOutputPath(line, inputs[i]);
+        job.outputNamed = !line.output.empty();
+        job.disc = line.disc;
+        job.discNumber = line.discNumber;
+        job.allowEmpty = line.allowEmpty;
+        job.style = line.style;
         job.templatePath = templatePath;
         job.cover = line.cover.empty() ? std::string() : Absolute(line.cover);
         for (const Rendering &rendering : line.renderings)
@@ -363,9 +417,13 @@ int Import(const CommandLine &line, const Console &console) {
             continue;
         }
         unreadable += outcome.unreadableCharacters ? 1 : 0;
-        if (line.verbose)
-            Say(console, project + " -> " + job.output);
-        if (RenderDocument(line, project, job.output, console))
+        bool rendered = true;
+        for (const std::string &document : outcome.documents) {
+            if (line.verbose)
+                Say(console, project + " -> " + document);
+            rendered = RenderDocument(line, project, document, console) && rendered;
+        }
+        if (rendered)
             ++imported;
     }
     ShowProgress(console, total, total, std::string());

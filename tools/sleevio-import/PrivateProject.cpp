@@ -3,6 +3,7 @@
 #include "PrivateProject.h"
 
 #include "HostSystem.h"
+#include "OutputSystem.h"
 #include "filter/ProjectReader.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -53,6 +54,9 @@ void PrivateProject::Remove() {
     if (m_sFolder.empty())
         return;
     ForgetOnSignal();
+    for (const std::string &other : m_aOthers)
+        tools::KeepOnSignal(other);
+    m_aOthers.clear();
     std::error_code ignored;
     std::filesystem::remove_all(FilePath(m_sFolder), ignored);
     m_sFolder.clear();
@@ -73,8 +77,20 @@ bool PrivateProject::Create(const std::string &fileName, const std::string &text
     return WriteWhole(m_sProject, text, error);
 }
 
+bool PrivateProject::WriteProject(const std::string &text, std::string *error) {
+    return WriteWhole(m_sProject, text, error);
+}
+
 bool PrivateProject::WriteCompanion(const std::string &text, std::string *error) {
     return WriteWhole(m_sCompanion, text, error);
+}
+
+bool PrivateProject::WriteFile(const std::string &fileName, const std::string &bytes,
+                               std::string *path, std::string *error) {
+    *path = FileName(FilePath(m_sFolder) / FilePath(fileName));
+    m_aOthers.push_back(*path);
+    tools::RemoveOnSignal(*path);
+    return WriteWhole(*path, bytes, error);
 }
 
 } // namespace host

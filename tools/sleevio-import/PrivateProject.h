@@ -1,9 +1,11 @@
 // The project as the tool hands it to the filter when it must change what the filter reads: a
-// copy of the project text (a byte-order mark dropped, a cue sheet converted) and a companion
-// file, in a private temporary folder that is removed on every way out, signals included.
+// copy of the project text (a byte-order mark dropped, an input converted), a companion file
+// and the cover an input holds, in a private temporary folder that is removed on every way out,
+// signals included.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -21,9 +23,15 @@ public:
 
     // Creates the folder and writes the project text as fileName (a .toc name) into it.
     bool Create(const std::string &fileName, const std::string &text, std::string *error);
+    // Writes the project text again, as the copy's files are known.
+    bool WriteProject(const std::string &text, std::string *error);
     // Writes the companion file beside the copy: naming templatePath, or a copy of the bytes
     // of the project's own companion file.
     bool WriteCompanion(const std::string &text, std::string *error);
+    // Writes another file the project names (an embedded cover) beside the copy; its path goes
+    // to path.
+    bool WriteFile(const std::string &fileName, const std::string &bytes, std::string *path,
+                   std::string *error);
 
     const std::string &ProjectPath() const { return m_sProject; }
     const std::string &CompanionPath() const { return m_sCompanion; }
@@ -34,6 +42,7 @@ private:
     std::string m_sFolder;
     std::string m_sProject;
     std::string m_sCompanion;
+    std::vector<std::string> m_aOthers; // the files of WriteFile
 };
 
 } // namespace host

@@ -9,9 +9,7 @@
 // come from the same page cache.
 #include "ProjectImport.h"
 
-#include "AudioLength.h"
 #include "CoverPicture.h"
-#include "CueSheet.h"
 #include "EncodingCheck.h"
 #include "HostSystem.h"
 #include "ImportDiagnosis.h"
@@ -24,6 +22,9 @@
 #include "WatchedStream.h"
 #include "filter/HostLimits.h"
 #include "filter/ProjectReader.h"
+#include "inputs/DiscProject.h"
+#include "inputs/InputKinds.h"
+#include "inputs/InputText.h"
 #include "platform/bstr.h"
 #include "platform/files.h"
 #include "platform/streams.h"
@@ -32,6 +33,7 @@
 #include <cerrno>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <new>
 
 namespace host {
@@ -84,19 +86,6 @@ public:
 private:
     std::string m_sPrevious;
 };
-
-// A cue sheet is a small text; a project larger than kDefaultMaxProject is handed to the
-// filter unchecked.
-const uintmax_t kMaxSheetSize = 1 << 20;
-
-// The pictures looked for beside a cue sheet when --cover names none, in this order.
-const char *const kCoverNames[] = {"cover.jpg", "folder.jpg", "front.jpg",
-                                   "Cover.jpg", "Folder.jpg", "Front.jpg"};
-
-bool IsFile(const std::filesystem::path &path) {
-    std::error_code failure;
-    return std::filesystem::is_regular_file(path, failure);
-}
 
 // What ReadSmallFile found.
 enum class SmallFile {
@@ -156,16 +145,6 @@ bool CoverEntry(const std::filesystem::path &cover, const std::filesystem::path 
     return platform::AnsiFileName(name.c_str(), entry);
 }
 
-std::filesystem::path FindCover(const ImportJob &job, const std::filesystem::path &sheetFolder) {
-    if (!job.cover.empty())
-        return FilePath(job.cover);
-    for (const char *name : kCoverNames) {
-        if (IsFile(sheetFolder / name))
-            return sheetFolder / name;
-    }
-    return std::filesystem::path();
-}
-
 // Every byte written to the stream is on the file: all writes and the final flush succeeded, and
 // the file ends where the writes ended.
 bool WrittenWhole(IStream *stream) {
@@ -216,63 +195,18 @@ bool WriteNewFiles(const std::vector<NewFile> &files, std::string *reason) {
     return true;
 }
 
-// The project text of a cue sheet, with its warnings; false with the reason.
-bool ConvertCueSheet(const ImportJob &job, const EncodingDecision &decision, std::string *text,
-                     ImportOutcome *outcome) {
-    std::string reason;
-    const std::filesystem::path sheetFolder = FilePath(job.project).parent_path();
-    const CueFileLength length = [&](const std::string &file, const std::string &type,
-                                     CueFrames *frames, std::string *why) {
-        const std::string found = FindSheetFile(FileName(sheetFolder), file);
-        if (found.empty()) {
-            *why = "the file is not there";
-            return false;
-        }
-        return AudioFileLength(found, type, frames, why);
-    };
-    CueDisc disc;
-    if (!ReadCueSheet(decision.text, decision.codePage, length, &disc, &reason)) {
-        outcome->reason = reason;
-        return false;
-    }
-    outcome->warnings.insert(outcome->warnings.end(), disc.warnings.begin(), disc.warnings.end());
-    const std::filesystem::path cover = FindCover(job, sheetFolder);
-    const std::filesystem::path projectFolder =
-        job.writeProject ? FilePath(job.output).parent_path() : sheetFolder;
-    std::string entry;
-    if (cover.empty()) {
-        outcome->notes.push_back("no cover picture: none beside the sheet and no --cover");
-    } else if (!CoverEntry(cover, projectFolder, &entry)) {
-        outcome->reason = CodePageReason("the cover picture's path " + FileName(cover));
-        return false;
-    }
-    *text = ProjectTextOf(disc, entry);
-    return true;
-}
-
 // The code page a text is read in, decided from its bytes unless the user gave one: notes and
 // warnings into outcome; false (the reason in outcome) when the tool's own choice cannot read
 // every line, or UTF-16 is damaged.
 bool DecideTextEncoding(const ImportJob &job, const std::string &bytes, EncodingDecision *decision,
                         ImportOutcome *outcome) {
-    if (!DecideEncoding(bytes, job.codePage, platform::LocaleCodePage(), decision,
-                        &outcome->reason))
+    ConvertedDisc said;
+    if (!DecideInputEncoding(bytes, job.codePage, job.verbose, decision, &said, &outcome->reason))
         return false;
-    if (job.codePage == 0 && !decision->unreadable.empty()) {
-        outcome->reason = UnreadableReason(*decision);
-        return false;
-    }
-    if (job.verbose && decision->basis == EncodingDecision::Basis::kDetector)
-        MeasureAgreement(decision);
-    // A byte-order mark leaves no choice: only -v tells of it.
-    const std::string note = DescribeDecision(*decision, job.verbose);
-    if (decision->basis == EncodingDecision::Basis::kByteOrderMark)
-        outcome->notes.push_back(note);
-    else
-        outcome->encodingNote = note;
-    const std::vector<std::string> warnings = DecisionWarnings(*decision, job.codePage);
-    outcome->warnings.insert(outcome->warnings.end(), warnings.begin(), warnings.end());
-    outcome->unreadableCharacters = !decision->unreadable.empty();
+    outcome->encodingNote = said.encodingNote;
+    outcome->notes.insert(outcome->notes.end(), said.notes.begin(), said.notes.end());
+    outcome->warnings.insert(outcome->warnings.end(), said.warnings.begin(), said.warnings.end());
+    outcome->unreadableCharacters = said.unreadableCharacters;
     return true;
 }
 
@@ -312,7 +246,8 @@ bool CheckProjectText(const ImportJob &job, std::string *text, EncodingDecision 
     return true;
 }
 
-bool CheckProject(const ImportJob &job, bool cue, std::string *reason) {
+// The input exists and can be read: a regular file, or a folder for the converters.
+bool CheckInput(const ImportJob &job, bool *folder, std::string *reason) {
     std::error_code failure;
     const std::filesystem::file_status status =
         std::filesystem::status(FilePath(job.project), failure);
@@ -320,17 +255,20 @@ bool CheckProject(const ImportJob &job, bool cue, std::string *reason) {
         *reason = "no such project";
         return false;
     }
-    if (status.type() == std::filesystem::file_type::directory) {
-        *reason = "a folder, not a project file";
-        return false;
-    }
+    *folder = status.type() == std::filesystem::file_type::directory;
     std::string why;
-    if (!tools::CheckInputFile(job.project, &why)) {
+    if (!*folder && !tools::CheckInputFile(job.project, &why)) {
         *reason = "cannot be read: " + why;
         return false;
     }
+    return true;
+}
+
+// The project file is within --max-project.
+bool CheckProjectSize(const ImportJob &job, std::string *reason) {
+    std::error_code failure;
     const uintmax_t size = std::filesystem::file_size(FilePath(job.project), failure);
-    if (!cue && !failure && size > job.limits.project) {
+    if (!failure && size > job.limits.project) {
         *reason = "the project file has " + std::to_string(size) +
                   " bytes, more than the project limit of " + std::to_string(job.limits.project) +
                   " bytes (--max-project BYTES raises it)";
@@ -339,15 +277,36 @@ bool CheckProject(const ImportJob &job, bool cue, std::string *reason) {
     return true;
 }
 
+// True when the text holds nothing but blanks and line ends.
+bool IsBlank(const std::string &text) {
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// One project handed to the filter, or written with --write-project.
+struct Handing {
+    std::string output; // the document, or the project written
+    std::vector<std::string> renderings;
+    // The project text, or for a converted input what makes it from the COVERBMP entry of the
+    // cover it holds.
+    std::string text;
+    std::function<bool(const std::string &cover, std::string *text, std::string *reason)> make;
+    EncodingDecision decision; // a Sleevio project's; none for a converted input
+    bool useCopy = false;
+    bool ownCompanion = false; // the project's own companion file goes with the copy
+    bool blank = false;        // the project holds nothing but blanks
+    std::string coverName;     // the picture the input holds, and its bytes
+    std::string coverBytes;
+};
+
 // Why writing the document failed, naming the output as the user gave it.
-std::string WriteFailure(const ImportJob &job, const WriteWatch &watch) {
+std::string WriteFailure(const std::string &output, const WriteWatch &watch) {
     if (watch.limitReached)
         return "the document would pass the output limit of " + std::to_string(watch.limit) +
                " bytes (--max-output BYTES raises it)";
     const int error = watch.failure == STG_E_MEDIUMFULL     ? ENOSPC
                       : watch.failure == STG_E_ACCESSDENIED ? EACCES
                                                             : EIO;
-    return (job.output == "-" ? std::string("standard output") : job.output) +
+    return (output == "-" ? std::string("standard output") : output) +
            ": cannot be written: " + tools::SystemReason(error);
 }
 
@@ -368,128 +327,135 @@ long CompatibilityScore(FilterModule *module, const std::string &project, std::s
     return score;
 }
 
-bool IsCueSheet(const std::string &path) {
-    std::string extension = FileName(FilePath(path).extension());
-    for (char &c : extension)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return extension == ".cue";
-}
+namespace {
 
-ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *standardOutput) {
-    ImportOutcome outcome;
-    const bool cue = IsCueSheet(job.project);
-    if (!CheckProject(job, cue, &outcome.reason))
-        return outcome;
+// Hands the project to the filter and writes the document (or writes the project): false with
+// outcome's reason.
+bool HandOver(FilterModule *module, const ImportJob &job, Handing *handing, FILE *standardOutput,
+              ImportOutcome *outcome) {
     const std::filesystem::path project = FilePath(job.project);
-    std::string text;
-    EncodingDecision decision;
-    bool useCopy = !job.templatePath.empty() || cue;
-    // The project made from a cue sheet is the tool's to write: without a code page given, in
-    // UTF-8, which writes every text of the sheet, whatever code page the sheet was in.
-    CodePageChoice sheetCodePage;
-    if (cue) {
-        std::string bytes;
-        if (ReadSmallFile(job.project, kMaxSheetSize, &bytes, &outcome.reason) !=
-            SmallFile::kRead) {
-            outcome.reason = "the cue sheet " + outcome.reason;
-            return outcome;
-        }
-        if (!DecideTextEncoding(job, bytes, &decision, &outcome) ||
-            (job.codePage == 0 && platform::AnsiCodePage() != platform::kCodePageUtf8 &&
-             !sheetCodePage.Choose(platform::kCodePageUtf8, &outcome.reason)) ||
-            !ConvertCueSheet(job, decision, &text, &outcome))
-            return outcome;
-    } else if (job.writeProject || !job.cover.empty()) {
-        outcome.reason = "--write-project and --cover go with a cue sheet; a project names its "
-                         "cover in its COVERBMP line";
-        return outcome;
-    } else {
-        const bool checked = CheckProjectText(job, &text, &decision, &outcome);
-        if (!checked && !outcome.reason.empty())
-            return outcome;
-        useCopy = useCopy || decision.changed;
-        if (!checked && useCopy &&
-            ReadSmallFile(job.project, job.limits.project, &text, &outcome.reason) !=
-                SmallFile::kRead)
-            return outcome;
-    }
+    const EncodingDecision &decision = handing->decision;
+    std::string &text = handing->text;
     // The filter, and the tool's own naming of files, read in the code page decided: the tool's
     // choice, or UTF-8 after a byte-order mark. Where the run's code page cannot change
     // (Windows), the text is converted to it instead, when it can hold the text.
     CodePageChoice runCodePage;
     const bool decided =
-        !cue && (job.codePage == 0 || decision.basis == EncodingDecision::Basis::kByteOrderMark);
+        job.codePage == 0 || decision.basis == EncodingDecision::Basis::kByteOrderMark;
     if (decided && decision.codePage != 0 && decision.codePage != platform::AnsiCodePage() &&
-        !runCodePage.Choose(decision.codePage, &outcome.reason) &&
-        !InRunCodePage(decision, &text, &outcome.reason))
-        return outcome;
+        !runCodePage.Choose(decision.codePage, &outcome->reason) &&
+        !InRunCodePage(decision, &text, &outcome->reason))
+        return false;
     const std::string companionText =
         job.templatePath.empty() ? std::string() : CompanionText(job.templatePath);
+    const std::string &destination = handing->output;
     if (job.writeProject) {
-        // The companion goes where the filter will look for it beside the project written.
+        // The companion goes where the filter will look for it beside the project written, and
+        // a cover the input holds beside it, named after it.
         std::string companion;
-        if (!companionText.empty() && !CompanionPathOf(job.output, &companion)) {
-            outcome.reason = job.output + ": the filter reads no project of that name (it takes " +
-                             kProjectExtension + " files whose path the code page can write)";
-            return outcome;
+        if (!companionText.empty() && !CompanionPathOf(destination, &companion)) {
+            outcome->reason = destination +
+                              ": the filter reads no project of that name (it takes " +
+                              kProjectExtension + " files whose path the code page can write)";
+            return false;
         }
-        // The project comes last: whoever finds it finds its companion beside it.
         std::vector<NewFile> files;
+        if (!handing->coverBytes.empty()) {
+            const std::filesystem::path cover =
+                FilePath(destination).replace_extension(FilePath(handing->coverName).extension());
+            std::string entry;
+            if (!platform::AnsiFileName(FileName(cover.filename()).c_str(), &entry)) {
+                outcome->reason = CodePageReason("the cover picture's path " + FileName(cover));
+                return false;
+            }
+            files.push_back({FileName(cover), handing->coverBytes});
+            if (!handing->make(entry, &text, &outcome->reason))
+                return false;
+        }
         if (!companionText.empty())
             files.push_back({ShownPath(companion), companionText});
-        files.push_back({job.output, text});
-        outcome.done = WriteNewFiles(files, &outcome.reason);
-        return outcome;
+        // The project comes last: whoever finds it finds its companion beside it.
+        files.push_back({destination, text});
+        outcome->done = WriteNewFiles(files, &outcome->reason);
+        if (outcome->done)
+            outcome->documents.push_back(destination);
+        return outcome->done;
     }
 
     // The copy keeps the project's name; beside it stands the companion the tool writes for
     // --template, or a copy of the project's own, whose relative template path the import
-    // still takes from the project's folder.
+    // still takes from the project's folder, and the cover the input holds.
     PrivateProject copy;
-    if (useCopy) {
+    if (handing->useCopy) {
         const std::string name = FileName(project.stem()) + kProjectExtension;
-        if (!copy.Create(name, text, &outcome.reason))
-            return outcome;
-        std::string companion = companionText;
-        const CompanionFile own = cue ? CompanionFile() : ReadCompanionFile(job.project);
-        if (companion.empty() && own.state != CompanionFile::kAbsent &&
-            ReadSmallFile(ShownPath(own.path), kDefaultMaxProject, &companion, &outcome.reason) !=
-                SmallFile::kRead) {
-            outcome.reason = ShownPath(own.path) + " " + outcome.reason;
-            return outcome;
+        if (!copy.Create(name, text, &outcome->reason))
+            return false;
+        std::string cover;
+        std::string entry;
+        if (!handing->coverBytes.empty()) {
+            if (!copy.WriteFile(handing->coverName, handing->coverBytes, &cover, &outcome->reason))
+                return false;
+            if (!platform::AnsiFileName(cover.c_str(), &entry)) {
+                outcome->reason = CodePageReason("the private folder " + cover);
+                return false;
+            }
+            if (!handing->make(entry, &text, &outcome->reason) ||
+                !copy.WriteProject(text, &outcome->reason))
+                return false;
         }
-        if (!companion.empty() && !copy.WriteCompanion(companion, &outcome.reason))
-            return outcome;
+        std::string companion = companionText;
+        const CompanionFile own =
+            handing->ownCompanion ? ReadCompanionFile(job.project) : CompanionFile();
+        if (companion.empty() && own.state != CompanionFile::kAbsent &&
+            ReadSmallFile(ShownPath(own.path), kDefaultMaxProject, &companion, &outcome->reason) !=
+                SmallFile::kRead) {
+            outcome->reason = ShownPath(own.path) + " " + outcome->reason;
+            return false;
+        }
+        if (!companion.empty() && !copy.WriteCompanion(companion, &outcome->reason))
+            return false;
     }
-    const std::string handedOver = useCopy ? copy.ProjectPath() : job.project;
+    const std::string handedOver = handing->useCopy ? copy.ProjectPath() : job.project;
     std::string ansiName;
     if (platform::AnsiFileName(handedOver.c_str(), &ansiName) && ansiName.size() > kMaxNamedPath) {
-        outcome.reason = "its path has " + std::to_string(ansiName.size()) +
-                         " bytes, more than the " + std::to_string(kMaxNamedPath) +
-                         " the filter takes (move or rename the project)";
-        return outcome;
+        outcome->reason = "its path has " + std::to_string(ansiName.size()) +
+                          " bytes, more than the " + std::to_string(kMaxNamedPath) +
+                          " the filter takes (move or rename the project)";
+        return false;
     }
     FilterCall call(module, handedOver);
     if (!call.IsReady()) {
-        outcome.reason = call.Error();
-        return outcome;
+        outcome->reason = call.Error();
+        return false;
     }
     LONG score = 0;
     if (FAILED(call.Filter()->HowCompatible(call.Name(), &score)) || score <= 0) {
-        outcome.reason = std::string("not a Sleevio project: the filter reads only ") +
-                         kProjectExtension + " files";
-        return outcome;
+        outcome->reason = std::string("not a Sleevio project: the filter reads only ") +
+                          kProjectExtension + " files";
+        return false;
     }
-    DirectoryChange change(FileName(project.parent_path()));
+    const std::filesystem::path folder =
+        handing->make ? (std::filesystem::is_directory(project) ? project : project.parent_path())
+                      : project.parent_path();
+    DirectoryChange change(FileName(folder));
     const ProjectFacts facts = InspectProject(handedOver, module->Path());
-    outcome.warnings.insert(outcome.warnings.end(), facts.warnings.begin(), facts.warnings.end());
-    if (!facts.readSomething)
-        outcome.warnings.push_back(NothingReadWarning());
+    outcome->warnings.insert(outcome->warnings.end(), facts.warnings.begin(), facts.warnings.end());
+    // A project from which nothing is read is no project, unless it is empty on purpose.
+    if (!facts.readSomething) {
+        if (!handing->blank || !job.allowEmpty) {
+            outcome->reason = handing->blank
+                                  ? "the project is empty: no title and no track (--allow-empty "
+                                    "imports it into the template as it is)"
+                                  : NothingReadWarning();
+            return false;
+        }
+        outcome->warnings.push_back(NothingReadWarning());
+    }
 
     if (!facts.cover.empty() && platform::FileExists(facts.cover.c_str()) &&
         !CheckCoverPicture(ShownPath(facts.cover), ShownPath(facts.cover), job.anyCover,
-                           &outcome.reason))
-        return outcome;
+                           &outcome->reason))
+        return false;
 
     // Every file the import reads, by the system's names: none of them may be the output, nor a
     // rendering of it, which is refused before anything is written.
@@ -497,35 +463,35 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
     for (const std::string &ansi : {facts.templatePath, facts.companion.path, facts.cover})
         if (!ansi.empty())
             inputs.push_back(ShownPath(ansi));
-    for (const std::string &rendering : job.renderings)
-        if (!tools::IsApartFromInputs(rendering, standardOutput, inputs, &outcome.reason))
-            return outcome;
-    tools::OutputFile output(job.output, standardOutput, tools::OutputFile::kStaged);
-    if (!output.Open(inputs, &outcome.reason))
-        return outcome;
+    for (const std::string &rendering : handing->renderings)
+        if (!tools::IsApartFromInputs(rendering, standardOutput, inputs, &outcome->reason))
+            return false;
+    tools::OutputFile output(destination, standardOutput, tools::OutputFile::kStaged);
+    if (!output.Open(inputs, &outcome->reason))
+        return false;
     IStream *file = nullptr;
     if (FAILED(platform::OpenSystemFileStream(output.TemporaryPath().c_str(),
                                               platform::kFileStreamCreate, &file))) {
-        outcome.reason = (job.output == "-" ? std::string("standard output") : job.output) +
-                         ": cannot be written: " + tools::SystemReason(EIO);
-        return outcome;
+        outcome->reason = (destination == "-" ? std::string("standard output") : destination) +
+                          ": cannot be written: " + tools::SystemReason(EIO);
+        return false;
     }
     WriteWatch watch;
     watch.limit = job.limits.output;
     IStream *stream = new (std::nothrow) WatchedStream(file, &watch);
     if (stream == nullptr) {
         file->Release();
-        outcome.reason = "out of memory";
-        return outcome;
+        outcome->reason = "out of memory";
+        return false;
     }
     // The module enforces the template's limits in its own reading of it; the settings are put
     // back afterwards for whatever else the process hosts.
     const RecordReadLimits hostLimits = HostReadLimits();
     if (!SetHostReadLimits(ReadLimitsOf(job.limits))) {
         stream->Release();
-        outcome.reason =
+        outcome->reason =
             "the limits cannot be handed to the filter module: " + tools::SystemReason(errno);
-        return outcome;
+        return false;
     }
     const HRESULT result = call.Filter()->DoImport(call.Name(), stream, nullptr);
     SetHostReadLimits(hostLimits);
@@ -533,18 +499,196 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
     const bool whole = WrittenWhole(stream);
     stream->Release();
     if (watch.failure != S_OK) {
-        outcome.reason = WriteFailure(job, watch);
-        return outcome;
+        outcome->reason = WriteFailure(destination, watch);
+        return false;
     }
     if (!whole) {
-        outcome.reason = "the document written is incomplete (is the disk full?)";
-        return outcome;
+        outcome->reason = "the document written is incomplete (is the disk full?)";
+        return false;
     }
     if (FAILED(result)) {
-        outcome.reason = ExplainFailure(facts, job.limits);
+        outcome->reason = ExplainFailure(facts, job.limits);
+        return false;
+    }
+    outcome->done = output.Commit(&outcome->reason);
+    if (outcome->done)
+        outcome->documents.push_back(destination);
+    return outcome->done;
+}
+
+// A Sleevio project: handed to the filter as it is, or as a copy when its text must change (a
+// byte-order mark dropped, UTF-16 converted) or a template is chosen.
+void ImportSleevioProject(FilterModule *module, const ImportJob &job, FILE *standardOutput,
+                          ImportOutcome *outcome) {
+    if (job.writeProject || !job.cover.empty()) {
+        outcome->reason = "--write-project and --cover go with an input that is converted into a "
+                          "project (a cue sheet, a burner's table, audio files, a disc); a "
+                          "project names its cover in its COVERBMP line";
+        return;
+    }
+    if (!CheckProjectSize(job, &outcome->reason))
+        return;
+    Handing handing;
+    handing.output = job.output;
+    handing.renderings = job.renderings;
+    handing.ownCompanion = true;
+    const bool checked = CheckProjectText(job, &handing.text, &handing.decision, outcome);
+    if (!checked && !outcome->reason.empty())
+        return;
+    handing.blank = checked && IsBlank(handing.text);
+    handing.useCopy = !job.templatePath.empty() || handing.decision.changed;
+    if (!checked && handing.useCopy &&
+        ReadSmallFile(job.project, job.limits.project, &handing.text, &outcome->reason) !=
+            SmallFile::kRead)
+        return;
+    HandOver(module, job, &handing, standardOutput, outcome);
+}
+
+// The document of disc number of a set: "album (disc 2).nel" beside "album.nel".
+std::string DiscOutput(const std::string &output, int number) {
+    if (number == 0 || output == "-")
+        return output;
+    const std::filesystem::path path = FilePath(output);
+    return FileName(path.parent_path() /
+                    FilePath(FileName(path.stem()) + " (disc " + std::to_string(number) + ")" +
+                             FileName(path.extension())));
+}
+
+// The discs to import: the one --disc-number names, else all; several only when their
+// documents can be named after them.
+bool ChooseDiscs(const ImportJob &job, std::vector<ConvertedDisc> *discs, std::string *reason) {
+    std::string numbers;
+    for (size_t i = 0; i < discs->size(); ++i)
+        numbers += (i == 0                   ? ""
+                    : i + 1 == discs->size() ? " and "
+                                             : ", ") +
+                   std::to_string((*discs)[i].number);
+    if (job.discNumber != 0) {
+        for (const ConvertedDisc &disc : *discs) {
+            if (disc.number == job.discNumber || (disc.number == 0 && job.discNumber == 1)) {
+                const ConvertedDisc chosen = disc;
+                *discs = {chosen};
+                return true;
+            }
+        }
+        *reason = "there is no disc " + std::to_string(job.discNumber) +
+                  (discs->size() > 1 ? ": the discs are " + numbers : ": it is one disc");
+        return false;
+    }
+    if (discs->size() > 1 && job.outputNamed) {
+        *reason = "it holds discs " + numbers +
+                  ", which -o cannot name at once: choose one with --disc-number N, or leave "
+                  "out -o to write one document a disc";
+        return false;
+    }
+    return true;
+}
+
+// A converted disc: its project made in the code page of the run (UTF-8 when none is given),
+// the cover named in notes, or a warning that there is none.
+void ImportDisc(FilterModule *module, const ImportJob &job, const ConvertedDisc &disc,
+                FILE *standardOutput, ImportOutcome *outcome) {
+    outcome->warnings.insert(outcome->warnings.end(), disc.warnings.begin(), disc.warnings.end());
+    outcome->notes.insert(outcome->notes.end(), disc.notes.begin(), disc.notes.end());
+    if (!disc.encodingNote.empty())
+        outcome->encodingNote = disc.encodingNote;
+    outcome->unreadableCharacters = outcome->unreadableCharacters || disc.unreadableCharacters;
+    CodePageChoice utf8;
+    if (job.codePage == 0 && platform::AnsiCodePage() != platform::kCodePageUtf8 &&
+        !utf8.Choose(platform::kCodePageUtf8, &outcome->reason))
+        return;
+    Handing handing;
+    handing.output = DiscOutput(job.output, disc.number);
+    for (const std::string &rendering : job.renderings)
+        handing.renderings.push_back(
+            disc.number == 0
+                ? rendering
+                : FileName(
+                      FilePath(handing.output).replace_extension(FilePath(rendering).extension())));
+    handing.useCopy = true;
+    handing.coverName = disc.coverName;
+    handing.coverBytes = disc.coverBytes;
+    std::vector<std::string> notes;
+    handing.make = [&](const std::string &cover, std::string *text, std::string *reason) {
+        notes.clear();
+        return DiscProjectText(disc, job.style, cover, text, &notes, reason);
+    };
+    const std::filesystem::path input = FilePath(job.project);
+    const std::filesystem::path projectFolder =
+        job.writeProject                       ? FilePath(handing.output).parent_path()
+        : std::filesystem::is_directory(input) ? input
+                                               : input.parent_path();
+    std::string entry;
+    if (!disc.coverPath.empty()) {
+        if (!CoverEntry(FilePath(disc.coverPath), projectFolder, &entry)) {
+            outcome->reason = CodePageReason("the cover picture's path " + disc.coverPath);
+            return;
+        }
+        outcome->notes.push_back("the cover picture is " + disc.coverPath);
+    }
+    if (!handing.make(entry, &handing.text, &outcome->reason) ||
+        !HandOver(module, job, &handing, standardOutput, outcome))
+        return;
+    outcome->notes.insert(outcome->notes.end(), notes.begin(), notes.end());
+    // Said once the label is made: it is what the label lacks.
+    if (disc.coverPath.empty() && disc.coverBytes.empty())
+        outcome->warnings.push_back(
+            "no cover picture: none embedded and none beside it (cover, folder, front, "
+            "AlbumArt... .jpg or .png, also in scans/ or artwork/); the label keeps the "
+            "template's placeholder (--cover FILE names one)");
+}
+
+// What the converters read of an input: a text's bytes when the input is a small regular file.
+bool ReadInput(const ImportJob &job, bool folder, ConverterInput *input, std::string *reason) {
+    input->path = job.project;
+    input->files = job.files;
+    input->cover = job.cover;
+    input->codePage = job.codePage;
+    input->verbose = job.verbose;
+    if (folder || job.disc)
+        return true;
+    std::string bytes;
+    switch (ReadSmallFile(job.project, kMaxTextInput, &bytes, reason)) {
+    case SmallFile::kUnreadable:
+        return false;
+    case SmallFile::kTooLarge:
+        reason->clear();
+        return true;
+    case SmallFile::kRead:
+        break;
+    }
+    input->bytes = bytes;
+    return true;
+}
+
+} // namespace
+
+ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *standardOutput) {
+    ImportOutcome outcome;
+    bool folder = false;
+    if (!job.disc || !job.project.empty()) {
+        if (!CheckInput(job, &folder, &outcome.reason))
+            return outcome;
+    }
+    ConverterInput input;
+    if (!ReadInput(job, folder, &input, &outcome.reason))
+        return outcome;
+    const InputConverter *converter = ClaimingConverter(input, job.disc);
+    if (converter == nullptr) {
+        ImportSleevioProject(module, job, standardOutput, &outcome);
         return outcome;
     }
-    outcome.done = output.Commit(&outcome.reason);
+    std::vector<ConvertedDisc> discs;
+    if (!converter->Convert(input, &discs, &outcome.reason) ||
+        !ChooseDiscs(job, &discs, &outcome.reason))
+        return outcome;
+    for (const ConvertedDisc &disc : discs) {
+        ImportDisc(module, job, disc, standardOutput, &outcome);
+        if (!outcome.reason.empty()) {
+            outcome.done = false;
+            break;
+        }
+    }
     return outcome;
 }
 

@@ -1,11 +1,12 @@
 // One project through the filter: the checks a host makes before it hands the project over,
 // the private copy the tool makes when the filter must read something else than the file
-// (a cue sheet converted, a byte-order mark dropped, a template chosen), HowCompatible,
-// DoImport into a file-backed stream, and the document moved to its destination.
+// (an input converted into a project, a byte-order mark dropped, a template chosen),
+// HowCompatible, DoImport into a file-backed stream, and the document moved to its destination.
 #pragma once
 
 #include "CommandLine.h"
 #include "FilterModule.h"
+#include "inputs/DiscProject.h"
 
 #include <cstdio>
 #include <string>
@@ -14,14 +15,22 @@
 namespace host {
 
 struct ImportJob {
-    std::string project;      // absolute path of the .toc file or the cue sheet
+    // Absolute path of the input: a project, a cue sheet, a burner's table, a folder of audio
+    // files, a disc image or device (empty with disc for the system's drive).
+    std::string project;
+    std::vector<std::string> files; // the audio files given together, read as one album
     std::string output;       // absolute path of the document (or of the project written), or "-"
+    bool outputNamed = false; // -o named the output
     std::string templatePath; // the template chosen with --template, absolute; or empty
-    std::string cover;        // --cover for a cue sheet, absolute; or empty
+    std::string cover;        // --cover for a converted input, absolute; or empty
     // The files the document is rendered into afterwards (absolute, or "-"): none may be an
     // input of the import either.
     std::vector<std::string> renderings;
-    bool writeProject = false; // write the project converted from a cue sheet, not a document
+    bool writeProject = false; // write the project converted from the input, not a document
+    bool disc = false;         // --disc: the input is a disc or disc image
+    int discNumber = 0;        // --disc-number: the one disc of a set to import; 0 for all
+    bool allowEmpty = false;   // --allow-empty: an empty project is imported with a warning
+    ProjectStyle style;        // --times, --title-format
     ImportLimits limits;
     bool anyCover = false; // a cover need not be a picture
     // The code page the user set (or the system's, where none can be chosen); 0: the tool
@@ -39,14 +48,15 @@ struct ImportOutcome {
     std::string encodingNote;
     // The project was imported in a code page given that cannot read all of its characters.
     bool unreadableCharacters = false;
+    // The documents written (one a disc of a set), or the project with --write-project.
+    std::vector<std::string> documents;
 };
 
-// True when path names a cue sheet (extension .cue, in any case).
-bool IsCueSheet(const std::string &path);
-
-// Imports job.project. The import runs in the project's folder, so that a relative cover path
-// is found beside the project; the current directory is restored afterwards. standardOutput
-// receives the document when the output is "-".
+// Imports job.project: a Sleevio project as the filter reads it, any other input through the
+// converter that claims it (inputs/InputKinds.h), one document a disc. The import runs in the
+// project's folder, so that a relative cover path is found beside the project; the current
+// directory is restored afterwards. standardOutput receives the document when the output is
+// "-".
 ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *standardOutput);
 
 // The filter's compatibility score for the project (HowCompatible), or -1 with the reason.

@@ -1,8 +1,11 @@
 // Cue sheets of the shapes rippers and burners write, read into project text: the disc timeline
 // over several FILEs (lengths given by a table standing in for the audio files), pregaps, REM
-// lines, quoted and unquoted values, CR LF, byte-order marks (UTF-8 and UTF-16), the sheet's
-// encoding, and the errors for what cannot be placed on the disc or is not text.
-#include "CueSheet.h"
+// lines, quoted and unquoted values (double quotes inside), CR LF, byte-order marks (UTF-8 and
+// UTF-16), the sheet's encoding, data tracks, performers, lengths, and the errors for what
+// cannot be placed on the disc or is not text.
+#include "inputs/CueSheet.h"
+
+#include "inputs/DiscProject.h"
 
 #include "platform/ScopedEnvironment.h"
 
@@ -12,7 +15,7 @@
 
 namespace {
 
-using host::CueDisc;
+using host::ConvertedDisc;
 using host::CueFrames;
 using namespace std::string_literals;
 
@@ -52,7 +55,19 @@ struct CueCase {
     std::string sheet;
     const char *project; // the project text, or null when the sheet is refused
     const char *error;   // the start of the error for a refused sheet
+    host::TrackTimes times = host::TrackTimes::kStart;
 };
+
+// The sheet read and written as a project; false with the reason of the one that refused it.
+bool ProjectOfSheet(const std::string &sheet, host::TrackTimes times, std::string *project,
+                    std::string *error) {
+    ConvertedDisc disc;
+    std::vector<std::string> notes;
+    host::ProjectStyle style;
+    style.times = times;
+    return host::ReadCueSheet(sheet, Length, &disc, error) &&
+           host::DiscProjectText(disc, style, "", project, &notes, error);
+}
 
 const CueCase kCases[] = {
     {"one FILE, REM lines, quoted values, CR LF", "1252",
@@ -60,13 +75,45 @@ const CueCase kCases[] = {
      "FILE \"disc.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"Intro\"\r\n"
      "    PERFORMER \"Someone Else\"\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n"
      "    TITLE \"Second Song\"\r\n    REM COMPOSER x\r\n    INDEX 01 04:12:30\r\n",
-     "TITLE \"Live at Home\"\r\nNAME \"The Band\"\r\nINDEX AT 00:00:00 \"Intro\"\r\n"
-     "INDEX AT 04:12:30 \"Second Song\"\r\n",
+     "TITLE \"The Band \x96 Live at Home\"\r\nNAME \"The Band\"\r\n"
+     "INDEX AT 00:00:00 \"Someone Else \x96 Intro\"\r\nINDEX AT 04:12:30 \"Second Song\"\r\n",
      nullptr},
     {"unquoted values, LF, lower-case commands, a double quote in a title", "1252",
      "title Late Show\nperformer Trio\nfile disc image.bin BINARY\ntrack 1 audio\n"
      "title Say \"Hi\" Now\nindex 1 00:00:00\n",
-     "TITLE \"Late Show\"\r\nNAME \"Trio\"\r\nINDEX AT 00:00:00 \"Say 'Hi' Now\"\r\n", nullptr},
+     "TITLE \"Trio \x96 Late Show\"\r\nNAME \"Trio\"\r\nINDEX AT 00:00:00 \"Say \x93Hi\x94 "
+     "Now\"\r\n",
+     nullptr},
+    {"a quoted value runs to the last double quote of its line", "65001",
+     "TITLE \"Seven \"Lucky\" Minutes\"\nFILE \"a \"b\".wav\" WAVE\nTRACK 01 AUDIO\n"
+     "INDEX 01 00:00:00\n",
+     "TITLE \"Seven \xE2\x80\x9CLucky\xE2\x80\x9D Minutes\"\r\nINDEX AT 00:00:00 \"Track 1\"\r\n",
+     nullptr},
+    {"a data track left out, its place kept on the disc", "1252",
+     "FILE \"disc.bin\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\nTRACK 02 AUDIO\n"
+     "TITLE \"Song\"\nINDEX 01 10:00:00\n",
+     "INDEX AT 10:00:00 \"Song\"\r\n", nullptr},
+    {"a compilation: each track's performer before its title", "1252",
+     "PERFORMER \"Various Artists\"\nTITLE \"Hits\"\nFILE \"one.wav\" WAVE\nTRACK 01 AUDIO\n"
+     "TITLE \"A\"\nPERFORMER \"First\"\nINDEX 01 00:00:00\nTRACK 02 AUDIO\nTITLE \"B\"\n"
+     "PERFORMER \"Second\"\nINDEX 01 01:10:00\n",
+     "TITLE \"Various Artists \x96 Hits\"\r\nNAME \"Various Artists\"\r\n"
+     "INDEX AT 01:10:00 \"First \x96 A\"\r\nINDEX AT 02:00:00 \"Second \x96 B\"\r\n",
+     nullptr, host::TrackTimes::kLength},
+    {"the lengths by default when the last FILE's length is known", "1252",
+     "FILE \"one.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\n"
+     "INDEX 01 01:00:00\n",
+     "INDEX AT 01:00:00 \"Track 1\"\r\nINDEX AT 02:10:00 \"Track 2\"\r\n", nullptr,
+     host::TrackTimes::kAuto},
+    {"the start positions by default when the last FILE's length is not known", "1252",
+     "FILE \"gone.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\n"
+     "INDEX 01 01:00:00\n",
+     "INDEX AT 00:00:00 \"Track 1\"\r\nINDEX AT 01:00:00 \"Track 2\"\r\n", nullptr,
+     host::TrackTimes::kAuto},
+    {"lengths asked for when the last one is not known", "1252",
+     "FILE \"gone.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", nullptr,
+     "the length of track 1 is not known; --times start shows where each track starts",
+     host::TrackTimes::kLength},
     {"a byte-order mark and UTF-8 texts under code page 1252", "1252",
      "\xEF\xBB\xBFTITLE \"Caf\xC3\xA9\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"\xC3\x9C"
      "ber\"\nINDEX 01 00:00:00\n",
@@ -125,7 +172,7 @@ const CueCase kCases[] = {
      "line 1: TRACK before any FILE"},
     {"a text the code page in use cannot hold", "1252",
      "TITLE \"\xD0\x96\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", nullptr,
-     "line 1: the text \"\xD0\x96\" cannot be written in code page 1252"},
+     "the text \"\xD0\x96\" cannot be written in code page 1252"},
     {"a quoted value without its closing quote", "1252", "TITLE \"Open\n", nullptr,
      "line 1: the value \"Open has no closing double quote"},
     {"no TRACK at all", "1252", "TITLE \"Empty\"\nFILE \"a.wav\" WAVE\n", nullptr,
@@ -147,7 +194,7 @@ const CueCase kCases[] = {
      "line 1: holds a Ctrl-Z byte (0x1A), which would end the project made from the sheet there"},
     {"a text of the sheet's code page shown in UTF-8, with the code page that writes it", "1252",
      "TITLE \"\xD0\x96\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", nullptr,
-     "line 1: the text \"\xD0\x96\" cannot be written in code page 1252, the code page in use: "
+     "the text \"\xD0\x96\" cannot be written in code page 1252, the code page in use: "
      "import with --codepage 65001, which writes every character"},
 };
 
@@ -160,12 +207,12 @@ TEST(CueSheet, ReadsEveryShapeIntoTheProjectOrSaysWhatCannotBePlaced) {
         environment.Set("LC_ALL", nullptr);
         environment.Set("LC_CTYPE", nullptr);
         environment.Set("LANG", "C.UTF-8");
-        CueDisc disc;
+        std::string project;
         std::string error;
-        const bool read = host::ReadCueSheet(test.sheet, Length, &disc, &error);
+        const bool read = ProjectOfSheet(test.sheet, test.times, &project, &error);
         if (test.project != nullptr) {
             ASSERT_TRUE(read) << error;
-            EXPECT_EQ(host::ProjectTextOf(disc, ""), test.project);
+            EXPECT_EQ(project, test.project);
         } else {
             EXPECT_FALSE(read);
             EXPECT_EQ(error.compare(0, std::string(test.error).size(), test.error), 0) << error;
@@ -174,14 +221,20 @@ TEST(CueSheet, ReadsEveryShapeIntoTheProjectOrSaysWhatCannotBePlaced) {
 }
 
 TEST(CueSheet, WarnsAboutAMissingDiscTitleAndWritesTheCoverLine) {
-    CueDisc disc;
+    ConvertedDisc disc;
     std::string error;
     ASSERT_TRUE(host::ReadCueSheet("FILE a.wav WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", Length,
                                    &disc, &error));
     EXPECT_EQ(disc.warnings,
               std::vector<std::string>{"the sheet has no disc TITLE; the project has none"});
-    EXPECT_EQ(host::ProjectTextOf(disc, "front.jpg"),
-              "COVERBMP front.jpg\r\nINDEX AT 00:00:00 \"Track 1\"\r\n");
+    std::string project;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(
+        host::DiscProjectText(disc, host::ProjectStyle(), "front.jpg", &project, &notes, &error));
+    EXPECT_EQ(project, "COVERBMP front.jpg\r\nINDEX AT 00:00:00 \"Track 1\"\r\n");
+    EXPECT_EQ(notes, std::vector<std::string>{
+                         "the times are the tracks' start positions: the length of track 1 is "
+                         "not known"});
 }
 
 } // namespace

@@ -110,15 +110,17 @@ check "the title after a byte-order mark is read" contains <(texts bom.nel) "Mar
 check "the project with the mark is kept as it was" test "$(head -c 3 bom.toc | od -An -tx1 | tr -d ' ')" = efbbbf
 printf '\x89PNG\r\n\x1a\n\x00\x00garbage' >garbage.toc
 sleevio-import garbage.toc 2>err.txt
-check "a file that is no project is warned about" contains err.txt \
-    "garbage.toc: warning: no title and no track were read: is it a Sleevio project? Its first byte must begin the line TITLE \"Disc title\""
+check "a file that is no project is refused" test $? -eq 1
+check "a file that is no project is refused with the reason" contains err.txt \
+    "garbage.toc: no title and no track were read: is it a Sleevio project? Its first byte must begin the line TITLE \"Disc title\""
+check "nothing is written for a file that is no project" test ! -e garbage.nel
 
 # --- cue sheets -------------------------------------------------------------------------------
 mkdir -p cue/single cue/multi cue/binary
 printf 'REM GENRE "Jazz"\r\nREM DATE 2001\r\nPERFORMER "Quartet"\r\nTITLE "Blue Rooms"\r\nFILE "Blue Rooms.wav" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE "Opening"\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    TITLE Second Room\r\n    INDEX 00 05:10:00\r\n    INDEX 01 05:12:40\r\n  TRACK 03 AUDIO\r\n    TITLE "Coda"\r\n    PREGAP 00:02:00\r\n    INDEX 01 09:00:00\r\n' >cue/single/blue.cue
 cp album/cover.jpg cue/single/folder.jpg
 sleevio-import --write-project cue/single/blue.cue
-check "a single-file sheet becomes the expected project" test "$(cat cue/single/blue.toc)" = "$(printf 'TITLE "Blue Rooms"\r\nNAME "Quartet"\r\nCOVERBMP folder.jpg\r\nINDEX AT 00:00:00 "Opening"\r\nINDEX AT 05:12:40 "Second Room"\r\nINDEX AT 09:02:00 "Coda"\r')"
+check "a single-file sheet becomes the expected project" test "$(cat cue/single/blue.toc)" = "$(printf 'TITLE "Quartet \xe2\x80\x93 Blue Rooms"\r\nNAME "Quartet"\r\nCOVERBMP folder.jpg\r\nINDEX AT 00:00:00 "Opening"\r\nINDEX AT 05:12:40 "Second Room"\r\nINDEX AT 09:02:00 "Coda"\r')"
 sleevio-import --write-project cue/single/blue.cue 2>err.txt
 check "--write-project does not replace a project" contains err.txt "exists already"
 sleevio-import cue/single/blue.cue -o blue.nel
@@ -127,13 +129,15 @@ check "a cue sheet imports its track lines" bash -c \
     "grep -qx 'Second Room' blue.txt && grep -qx '05:12' blue.txt && grep -qx '09:02' blue.txt"
 check "a cue sheet's cover beside it is imported" \
     bash -c "nel dump --json blue.nel | jq -r 'select(.tag == 67) | .body' | grep -q '$cover\$'"
-# WAVE and FLAC headers that give 2:00 and 3:00:30 (the data itself is not needed).
+# WAVE and FLAC headers that give 2:00 and 3:00:30; the WAVE file holds its data (as zeros, a
+# sparse file), the FLAC file only its STREAMINFO.
 wave_header() { # seconds
     local bytes=$(($1 * 176400))
     printf 'RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x02\x00\x44\xac\x00\x00\x10\xb1\x02\x00\x04\x00\x10\x00data'
     printf "\\x$(printf %02x $((bytes & 255)))\\x$(printf %02x $((bytes >> 8 & 255)))\\x$(printf %02x $((bytes >> 16 & 255)))\\x$(printf %02x $((bytes >> 24 & 255)))"
 }
 wave_header 120 >cue/multi/01.wav
+truncate -s $((44 + 120 * 176400)) cue/multi/01.wav
 # FLAC STREAMINFO: 44100 Hz, 2 channels, 16 bits, 7955640 samples (3:00:30).
 printf 'fLaC\x80\x00\x00\x22\x10\x00\x10\x00\x00\x00\x00\x00\x00\x00\x0a\xc4\x42\xf0\x00\x79\x64\xb8' >cue/multi/02.flac
 head -c 16 /dev/zero >>cue/multi/02.flac

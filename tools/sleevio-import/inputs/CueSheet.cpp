@@ -2,13 +2,20 @@
 // where the one before ends, so the length of every FILE that another follows is needed; an
 // INDEX is a position within the FILE it follows. PREGAP and POSTGAP are silence that no file
 // holds, added to the timeline before the track's INDEX 01 and after the track's data. INDEX 00
-// marks where a track's pregap in the file begins; the track itself starts at INDEX 01.
-#include "CueSheet.h"
+// marks where a track's pregap in the file begins; the track itself starts at INDEX 01. A track
+// lasts until the next one's INDEX 01, the last one until the end of its FILE. A quoted value
+// runs to the last double quote of its line, so that a title may hold double quotes.
+#include "inputs/CueSheet.h"
 
 #include "EncodingCheck.h"
+#include "HostSystem.h"
+#include "inputs/AudioLength.h"
+#include "inputs/CoverSearch.h"
+#include "inputs/InputText.h"
 #include "platform/text.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace host {
 
@@ -17,6 +24,14 @@ namespace {
 // The project's track positions are read as two-digit minutes.
 const CueFrames kLastPlaceable = (99 * 60 + 59) * kFramesPerSecond + 74;
 const int kMaxTrackNumber = 99;
+
+// A track of the sheet as it is read: its number, texts and place, and whether it holds audio.
+struct CueTrack {
+    int number = 0;
+    bool audio = true;
+    std::string type;
+    ConvertedTrack converted;
+};
 
 struct Reader {
     unsigned codePage = 0;
@@ -61,7 +76,8 @@ std::string Upper(std::string word) {
     return word;
 }
 
-// A value: the text between double quotes, or the rest of the line unquoted.
+// A value: the text between the first double quote and the last one of the line (writers put
+// a title's own quotes inside), or the rest of the line unquoted.
 bool TakeValue(Reader *reader, std::string *rest, std::string *value) {
     const std::string text = Trim(*rest);
     if (text.empty() || text[0] != '"') {
@@ -69,25 +85,20 @@ bool TakeValue(Reader *reader, std::string *rest, std::string *value) {
         rest->clear();
         return true;
     }
-    const size_t close = text.find('"', 1);
-    if (close == std::string::npos)
-        return reader->Fail("the value " + text + " has no closing double quote");
+    const size_t close = text.rfind('"');
+    if (close == 0)
+        return reader->Fail("the value " + ShownText(text, reader->codePage) +
+                            " has no closing double quote");
     *value = text.substr(1, close - 1);
     *rest = Trim(text.substr(close + 1));
     return true;
 }
 
-// A text of the sheet in the ANSI code page.
-bool ToAnsi(Reader *reader, const std::string &text, std::string *ansi) {
-    std::u16string units;
-    if (!platform::CodePageToWide(reader->codePage, text.data(), text.size(), &units) ||
-        !platform::WideToAnsi(units.data(), units.size(), ansi))
+// A text of the sheet in UTF-8.
+bool ToUtf8(Reader *reader, const std::string &text, std::string *utf8) {
+    if (!InputTextToUtf8(text, reader->codePage, utf8))
         return reader->Fail("the text \"" + ShownText(text, reader->codePage) +
-                            "\" cannot be written in " + CodePageName(platform::AnsiCodePage()) +
-                            ", the code page in use" +
-                            (platform::AnsiCodePage() != platform::kCodePageUtf8
-                                 ? ": import with --codepage 65001, which writes every character"
-                                 : std::string()));
+                            "\" cannot be read in " + CodePageName(reader->codePage));
     return true;
 }
 
@@ -99,8 +110,8 @@ bool ParseTime(Reader *reader, const std::string &text, CueFrames *frames) {
     char end = 0;
     if (std::sscanf(text.c_str(), "%3u:%2u:%2u%c", &minutes, &seconds, &frame, &end) != 3 ||
         seconds >= 60 || frame >= kFramesPerSecond)
-        return reader->Fail("\"" + text + "\" is not a time mm:ss:ff (seconds below 60, frames " +
-                            "below 75)");
+        return reader->Fail("\"" + ShownText(text, reader->codePage) +
+                            "\" is not a time mm:ss:ff (seconds below 60, frames below 75)");
     *frames = (CueFrames(minutes) * 60 + seconds) * kFramesPerSecond + frame;
     return true;
 }
@@ -130,11 +141,12 @@ bool StartFile(Reader *reader, Timeline *timeline, const std::string &name, cons
         CueFrames length = 0;
         std::string reason;
         if (!fileLength(before.name, before.type, &length, &reason))
-            return reader->Fail("FILE \"" + name + "\" follows FILE \"" + before.name +
+            return reader->Fail("FILE \"" + ShownText(name, reader->codePage) +
+                                "\" follows FILE \"" + ShownText(before.name, reader->codePage) +
                                 "\", whose length is needed to place it on the disc: " + reason);
         if (timeline->lastIndex > length)
-            return reader->Fail("an INDEX of FILE \"" + before.name + "\" lies past its end (" +
-                                FramesText(length) + ")");
+            return reader->Fail("an INDEX of FILE \"" + ShownText(before.name, reader->codePage) +
+                                "\" lies past its end (" + FramesText(length) + ")");
         file.start = before.start + length;
     }
     timeline->files.push_back(file);
@@ -164,34 +176,25 @@ bool AddIndex(Reader *reader, Timeline *timeline, CueTrack *track, bool *hasInde
     if (*hasIndex01)
         return reader->Fail("track " + std::to_string(track->number) + " has a second INDEX 01");
     *hasIndex01 = true;
-    track->start = timeline->files.back().start + at + timeline->silence;
-    if (track->start > kLastPlaceable)
+    track->converted.start = timeline->files.back().start + at + timeline->silence;
+    if (track->converted.start > kLastPlaceable)
         return reader->Fail("track " + std::to_string(track->number) + " starts at " +
-                            FramesText(track->start) +
+                            FramesText(track->converted.start) +
                             " on the disc, past the 99:59:74 a project can hold");
     return true;
 }
 
 } // namespace
 
-std::string FramesText(CueFrames frames) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld",
-                  static_cast<long long>(frames / kFramesPerSecond / 60),
-                  static_cast<long long>(frames / kFramesPerSecond % 60),
-                  static_cast<long long>(frames % kFramesPerSecond));
-    return text;
-}
-
-bool ReadCueSheet(const std::string &bytes, const CueFileLength &fileLength, CueDisc *disc,
+bool ReadCueSheet(const std::string &bytes, const CueFileLength &fileLength, ConvertedDisc *disc,
                   std::string *error) {
     return ReadCueSheet(bytes, IsUtf8(bytes) ? platform::kCodePageUtf8 : platform::AnsiCodePage(),
                         fileLength, disc, error);
 }
 
 bool ReadCueSheet(const std::string &bytes, unsigned codePage, const CueFileLength &fileLength,
-                  CueDisc *disc, std::string *error) {
-    *disc = CueDisc();
+                  ConvertedDisc *disc, std::string *error) {
+    *disc = ConvertedDisc();
     std::string text;
     std::string mark;
     if (!TextAfterByteOrderMark(bytes, &text, &mark, error))
@@ -203,15 +206,14 @@ bool ReadCueSheet(const std::string &bytes, unsigned codePage, const CueFileLeng
     bool inTrack = false;
     bool hasIndex01 = false;
     CueTrack track;
+    std::vector<CueTrack> tracks;
     const auto finishTrack = [&]() {
         if (!inTrack)
             return true;
         if (!hasIndex01)
             return reader.Fail("track " + std::to_string(track.number) +
                                " has no INDEX 01, so it has no place on the disc");
-        if (track.title.empty())
-            track.title = "Track " + std::to_string(track.number);
-        disc->tracks.push_back(track);
+        tracks.push_back(track);
         return true;
     };
     for (std::string line : SplitLines(text)) {
@@ -232,19 +234,13 @@ bool ReadCueSheet(const std::string &bytes, unsigned codePage, const CueFileLeng
             continue;
         if (command == "TITLE" || command == "PERFORMER") {
             std::string value;
-            std::string ansi;
-            if (!TakeValue(&reader, &rest, &value) || !ToAnsi(&reader, value, &ansi))
+            std::string utf8;
+            if (!TakeValue(&reader, &rest, &value) || !ToUtf8(&reader, value, &utf8))
                 return false;
-            // A double quote would end the project's quoted text early.
-            for (char &c : ansi) {
-                if (c == '"')
-                    c = '\'';
-            }
-            // A track's PERFORMER is not part of the project's track line.
             if (command == "TITLE")
-                (inTrack ? track.title : disc->title) = ansi;
-            else if (!inTrack)
-                disc->performer = ansi;
+                (inTrack ? track.converted.title : disc->title) = utf8;
+            else
+                (inTrack ? track.converted.performer : disc->performer) = utf8;
         } else if (command == "FILE") {
             // FILE "name" TYPE, or an unquoted name: all words before the last.
             std::string name;
@@ -276,6 +272,8 @@ bool ReadCueSheet(const std::string &bytes, unsigned codePage, const CueFileLeng
                 return reader.Fail("TRACK before any FILE: the sheet must name its FILE first");
             track = CueTrack();
             track.number = static_cast<int>(value);
+            track.type = Upper(TakeWord(&rest));
+            track.audio = track.type == "AUDIO";
             inTrack = true;
             hasIndex01 = false;
         } else if (command == "INDEX") {
@@ -297,8 +295,34 @@ bool ReadCueSheet(const std::string &bytes, unsigned codePage, const CueFileLeng
     }
     if (!finishTrack())
         return false;
-    if (disc->tracks.empty()) {
+    if (tracks.empty()) {
         *error = "the sheet holds no TRACK";
+        return false;
+    }
+    // Each track lasts until the next one, a data track's too; the last one until the end of
+    // its FILE, when that file's length is known.
+    for (size_t i = 0; i + 1 < tracks.size(); ++i)
+        tracks[i].converted.length = tracks[i + 1].converted.start - tracks[i].converted.start;
+    const SheetFile &last = timeline.files.back();
+    CueFrames length = 0;
+    std::string reason;
+    if (fileLength(last.name, last.type, &length, &reason) &&
+        last.start + length >= tracks.back().converted.start)
+        tracks.back().converted.length = last.start + length - tracks.back().converted.start;
+    else
+        disc->notes.push_back("the length of the last track is not known: FILE \"" +
+                              ShownText(last.name, reader.codePage) +
+                              "\": " + (reason.empty() ? "ends before the track starts" : reason));
+    for (const CueTrack &read : tracks) {
+        if (read.audio)
+            disc->tracks.push_back(read.converted);
+        else
+            disc->notes.push_back("track " + std::to_string(read.number) + " (" +
+                                  ShownText(read.type, reader.codePage) +
+                                  ") holds data, not audio: left out");
+    }
+    if (disc->tracks.empty()) {
+        *error = "the sheet holds no AUDIO track";
         return false;
     }
     if (disc->title.empty())
@@ -306,19 +330,64 @@ bool ReadCueSheet(const std::string &bytes, unsigned codePage, const CueFileLeng
     return true;
 }
 
-std::string ProjectTextOf(const CueDisc &disc, const std::string &cover) {
-    // A line with an empty quoted text would stop the reading of every line after it, so a
-    // missing title or name is left out.
-    std::string text;
-    if (!disc.title.empty())
-        text += "TITLE \"" + disc.title + "\"\r\n";
-    if (!disc.performer.empty())
-        text += "NAME \"" + disc.performer + "\"\r\n";
-    if (!cover.empty())
-        text += "COVERBMP " + cover + "\r\n";
-    for (const CueTrack &track : disc.tracks)
-        text += "INDEX AT " + FramesText(track.start) + " \"" + track.title + "\"\r\n";
-    return text;
+bool IsCueSheetText(const std::string &text) {
+    for (std::string line : SplitLines(text)) {
+        const std::string command = Upper(TakeWord(&line));
+        unsigned number = 0;
+        if (command == "FILE" ||
+            (command == "TRACK" && std::sscanf(TakeWord(&line).c_str(), "%3u", &number) == 1))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+class CueSheetReader : public InputConverter {
+public:
+    const char *Kind() const override { return "cue sheet"; }
+
+    bool Claims(const ConverterInput &input) const override {
+        std::string text;
+        std::string mark;
+        std::string ignored;
+        return !input.bytes.empty() &&
+               TextAfterByteOrderMark(input.bytes, &text, &mark, &ignored) && IsCueSheetText(text);
+    }
+
+    bool Convert(const ConverterInput &input, std::vector<ConvertedDisc> *discs,
+                 std::string *reason) const override {
+        ConvertedDisc said;
+        EncodingDecision decision;
+        if (!DecideInputEncoding(input.bytes, input.codePage, input.verbose, &decision, &said,
+                                 reason))
+            return false;
+        const std::filesystem::path sheet = FilePath(input.path);
+        const std::string folder = FileName(sheet.parent_path());
+        const CueFileLength length = [&](const std::string &file, const std::string &type,
+                                         CueFrames *frames, std::string *why) {
+            const std::string found = FindSheetFile(folder, file);
+            if (found.empty()) {
+                *why = "the file is not there";
+                return false;
+            }
+            return AudioFileLength(found, type, frames, why);
+        };
+        ConvertedDisc disc;
+        if (!ReadCueSheet(decision.text, decision.codePage, length, &disc, reason))
+            return false;
+        TakeEncodingSay(said, &disc);
+        disc.coverPath = CoverOfInput(input, &disc.notes);
+        discs->push_back(disc);
+        return true;
+    }
+};
+
+} // namespace
+
+const InputConverter &CueSheetConverter() {
+    static const CueSheetReader converter;
+    return converter;
 }
 
 } // namespace host

@@ -1,16 +1,16 @@
-// The playing length of an audio file a cue sheet names, read from the file's own header:
-// WAVE (RIFF "fmt " and "data" chunks), FLAC (STREAMINFO) and BINARY (raw CD audio, 2352 bytes
-// a frame). Other types (MP3, AIFF, ...) have no length the tool can read.
+// The playing length of an audio file a cue sheet or a burner's table names: whatever TagLib
+// reads (AudioTags.h: WAVE, FLAC, MP3, Ogg, AIFF, ...), and BINARY (raw CD audio, 2352 bytes a
+// frame) by its size.
 #pragma once
 
-#include "CueSheet.h"
+#include "inputs/InputConverter.h"
 
 #include <string>
 
 namespace host {
 
 // The length of the file path (as the system names it) of the cue type given; false with the
-// reason.
+// reason, which names the file.
 bool AudioFileLength(const std::string &path, const std::string &type, CueFrames *length,
                      std::string *reason);
 
