@@ -219,7 +219,7 @@ bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
         *error = actionGiven ? "no project given" : "no project given (try --help)";
         return false;
     }
-    if (!needsProjects && !line->projects.empty()) {
+    if (!needsProjects && !imports && !line->projects.empty()) {
         *error = "this action takes no project";
         return false;
     }
@@ -237,10 +237,6 @@ bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
     }
     if (!line->output.empty() && !line->directory.empty()) {
         *error = "-o and -d cannot be given together";
-        return false;
-    }
-    if (!line->output.empty() && line->projects.size() > 1) {
-        *error = "-o names the output of one project; use -d DIR for several";
         return false;
     }
     if (line->writeProject && line->output == "-") {

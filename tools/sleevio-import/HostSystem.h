@@ -45,6 +45,23 @@ bool IsTerminal(FILE *stream);
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string &path);
 
+// The current directory changed to folder until the object is destroyed, then put back.
+class DirectoryChange {
+public:
+    explicit DirectoryChange(const std::string &folder) : m_sPrevious(CurrentDirectory()) {
+        ChangeDirectory(folder);
+    }
+    DirectoryChange(const DirectoryChange &) = delete;
+    DirectoryChange &operator=(const DirectoryChange &) = delete;
+    ~DirectoryChange() {
+        if (!m_sPrevious.empty())
+            ChangeDirectory(m_sPrevious);
+    }
+
+private:
+    std::string m_sPrevious;
+};
+
 // Creates a new folder in the system's temporary folder that only this user can open (mode
 // 0700 on POSIX); its path, from the root folder, goes to path. False with the system's reason
 // in error.

@@ -343,7 +343,14 @@ bool RenderDocument(const CommandLine &line, const std::string &project,
 
 int Import(const CommandLine &line, const Console &console) {
     std::string error;
+    // Audio files named together are one input: -o may name its one document.
     const std::vector<NamedInput> inputs = NamedInputs(line);
+    if (!line.output.empty() && inputs.size() > 1) {
+        Say(console, "-o names the output of one project; use -d DIR for several");
+        std::fprintf(console.err, "usage: %s [OPTIONS] PROJECT%s...  (see --help)\n", kProgram,
+                     kProjectExtension);
+        return 2;
+    }
     if (!FindOutputClash(line, inputs, &error)) {
         Say(console, error);
         return 2;

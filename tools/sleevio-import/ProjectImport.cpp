@@ -70,23 +70,6 @@ private:
     std::string m_sError;
 };
 
-// Puts the current directory back when the import is over.
-class DirectoryChange {
-public:
-    explicit DirectoryChange(const std::string &folder) : m_sPrevious(CurrentDirectory()) {
-        ChangeDirectory(folder);
-    }
-    DirectoryChange(const DirectoryChange &) = delete;
-    DirectoryChange &operator=(const DirectoryChange &) = delete;
-    ~DirectoryChange() {
-        if (!m_sPrevious.empty())
-            ChangeDirectory(m_sPrevious);
-    }
-
-private:
-    std::string m_sPrevious;
-};
-
 // What ReadSmallFile found.
 enum class SmallFile {
     kRead,
@@ -586,7 +569,7 @@ bool ChooseDiscs(const ImportJob &job, std::vector<ConvertedDisc> *discs, std::s
 
 // A converted disc: its project made in the code page of the run (UTF-8 when none is given),
 // the cover named in notes, or a warning that there is none.
-void ImportDisc(FilterModule *module, const ImportJob &job, const ConvertedDisc &disc,
+void ImportDisc(FilterModule *module, const ImportJob &job, const ConvertedDisc &disc, bool ofSet,
                 FILE *standardOutput, ImportOutcome *outcome) {
     outcome->warnings.insert(outcome->warnings.end(), disc.warnings.begin(), disc.warnings.end());
     outcome->notes.insert(outcome->notes.end(), disc.notes.begin(), disc.notes.end());
@@ -598,10 +581,10 @@ void ImportDisc(FilterModule *module, const ImportJob &job, const ConvertedDisc 
         !utf8.Choose(platform::kCodePageUtf8, &outcome->reason))
         return;
     Handing handing;
-    handing.output = DiscOutput(job.output, disc.number);
+    handing.output = ofSet ? DiscOutput(job.output, disc.number) : job.output;
     for (const std::string &rendering : job.renderings)
         handing.renderings.push_back(
-            disc.number == 0
+            !ofSet
                 ? rendering
                 : FileName(
                       FilePath(handing.output).replace_extension(FilePath(rendering).extension())));
@@ -683,7 +666,7 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
         !ChooseDiscs(job, &discs, &outcome.reason))
         return outcome;
     for (const ConvertedDisc &disc : discs) {
-        ImportDisc(module, job, disc, standardOutput, &outcome);
+        ImportDisc(module, job, disc, discs.size() > 1, standardOutput, &outcome);
         if (!outcome.reason.empty()) {
             outcome.done = false;
             break;

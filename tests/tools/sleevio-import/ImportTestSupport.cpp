@@ -215,6 +215,50 @@ bool SplitPicture(const Record &record, std::string *name, std::string *picture)
     return false;
 }
 
+std::vector<std::string> DocumentTexts(const std::string &path) {
+    std::vector<Record> records;
+    EXPECT_TRUE(ReadRecords(ReadFile(path), &records)) << path;
+    std::vector<std::string> texts;
+    for (const Record &record : records) {
+        if (record.tag == 2201)
+            texts.push_back(TextOf(record));
+    }
+    return texts;
+}
+
+bool Holds(const std::vector<std::string> &texts, const std::string &text) {
+    for (const std::string &held : texts) {
+        if (held.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> DocumentPictures(const std::string &path) {
+    std::vector<Record> records;
+    EXPECT_TRUE(ReadRecords(ReadFile(path), &records)) << path;
+    std::vector<std::string> pictures;
+    for (const Record &record : records) {
+        std::string name;
+        std::string picture;
+        if (record.tag == 67 && SplitPicture(record, &name, &picture))
+            pictures.push_back(picture);
+    }
+    return pictures;
+}
+
+bool OnPath(const std::string &program) {
+    const char *path = std::getenv("PATH");
+    std::stringstream folders(path != nullptr ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        std::error_code failure;
+        if (!folder.empty() && std::filesystem::is_regular_file(folder + "/" + program, failure))
+            return true;
+    }
+    return false;
+}
+
 std::string ProjectText(const std::string &title, const std::string &cover,
                         const std::vector<std::string> &tracks) {
     std::string text = "TITLE \"" + title + "\"\r\nNAME \"TEST\"\r\n";

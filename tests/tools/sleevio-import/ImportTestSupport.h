@@ -59,6 +59,15 @@ bool ReadRecords(const std::string &bytes, std::vector<Record> *records);
 std::string TextOf(const Record &record);
 // A 67 record's name and picture bytes.
 bool SplitPicture(const Record &record, std::string *name, std::string *picture);
+// The UTF-8 texts of a document's 2201 records, in their order.
+std::vector<std::string> DocumentTexts(const std::string &path);
+// True when one of the texts holds text.
+bool Holds(const std::vector<std::string> &texts, const std::string &text);
+// The picture bytes of a document's 67 records, in their order.
+std::vector<std::string> DocumentPictures(const std::string &path);
+
+// True when the program is on PATH, for the tests that make their inputs with it.
+bool OnPath(const std::string &program);
 
 // A folder of its own for one test, removed with everything in it afterwards.
 typedef testsupport::ScratchFolder Scratch;

@@ -92,25 +92,6 @@ std::string ProjectIn(const Album &album) {
     return ProjectText(Encoded(album.title, album.codePage), "", tracks);
 }
 
-std::vector<std::string> DocumentTexts(const std::string &path) {
-    std::vector<Record> records;
-    EXPECT_TRUE(ReadRecords(ReadFile(path), &records)) << path;
-    std::vector<std::string> texts;
-    for (const Record &record : records) {
-        if (record.tag == 2201)
-            texts.push_back(TextOf(record));
-    }
-    return texts;
-}
-
-bool Holds(const std::vector<std::string> &texts, const std::string &text) {
-    for (const std::string &held : texts) {
-        if (held.find(text) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 // A UTF-8 machine on which the user has set no code page.
 class UnsetCodePage {
 public:

@@ -283,6 +283,16 @@ TEST(SleevioImportUsage, RefusesACommandLineThatCannotWorkWithStatusTwo) {
          "--write-project writes files; name one with -o FILE.toc"},
         {{"--list-templates", "--template", "x"},
          "--template, --cover and --write-project go with an import only"},
+        {{"--list-templates", "--disc"},
+         "--disc, --disc-number and --allow-empty go with an import only"},
+        {{"a.toc", "--times", "both"},
+         "option --times takes length (each track's length) or start (where each track starts "
+         "on the disc)"},
+        {{"a.cue", "--disc-number", "0"},
+         "option --disc-number takes the number of a disc of the set (1, 2, ...)"},
+        {{"a.cue", "--title-format", "%x"},
+         "--title-format %x: a % must be followed by p (the performer), t (the title) or % (for "
+         "itself), as in \"%p - %t\""},
     };
     for (const UsageCase &usage : cases) {
         const ToolRun run = RunTool(usage.arguments);

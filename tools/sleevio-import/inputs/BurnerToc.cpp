@@ -262,15 +262,14 @@ private:
         return true;
     }
 
-    // An optional time: read when the next token is one.
+    // An optional time: read when the next token begins with a digit, which no statement does.
     bool OptionalTime(CueFrames *frames, bool *given) {
         Token token;
         if (!m_tokens.Peek(&token, m_pError))
             return false;
-        *given = token.kind == Token::kWord && ParseTime(token.text, frames);
-        if (*given)
-            Next(&token);
-        return true;
+        *given = token.kind == Token::kWord && !token.text.empty() && token.text[0] >= '0' &&
+                 token.text[0] <= '9';
+        return !*given || TimeWord(token.line, "needs a time", frames);
     }
 
     // CD_TEXT { LANGUAGE_MAP { … } LANGUAGE 0 { TITLE "…" PERFORMER "…" … } }: language 0 only.

@@ -2,7 +2,10 @@
 // a title, and a note saying why.
 #include "inputs/DiscImage.h"
 
+#include "HostSystem.h"
 #include "inputs/CoverSearch.h"
+
+#include <filesystem>
 
 namespace host {
 
@@ -17,8 +20,14 @@ public:
     bool Convert(const ConverterInput &input, std::vector<ConvertedDisc> *discs,
                  std::string *reason) const override {
         DiscContents contents;
-        if (!ReadDiscContents(input.path, &contents, reason))
-            return false;
+        {
+            // libcdio finds an image's data file from the current directory.
+            const std::filesystem::path image = FilePath(input.path);
+            DirectoryChange change(input.path.empty() ? CurrentDirectory()
+                                                      : FileName(image.parent_path()));
+            if (!ReadDiscContents(input.path, &contents, reason))
+                return false;
+        }
         ConvertedDisc disc;
         disc.title = contents.title;
         disc.performer = contents.performer;

@@ -1,6 +1,7 @@
 // The order matters only where two kinds could claim one input: a text names its kind in its
 // commands (a cue sheet's FILE and TRACK, a burner's CD_DA and TRACK AUDIO), which a Sleevio
-// project never holds; an audio file is binary, and is asked last.
+// project never holds. Audio files are told by their content before the import
+// (IsAudioFile), and come as the files of an album.
 #include "inputs/InputKinds.h"
 
 #include "HostSystem.h"
@@ -14,8 +15,9 @@ namespace host {
 const InputConverter *ClaimingConverter(const ConverterInput &input, bool disc) {
     if (disc)
         return &DiscImageConverter();
-    const InputConverter *const converters[] = {&AudioFolderConverter(), &CueSheetConverter(),
-                                                &BurnerTocConverter()};
+    // A burner's table has FILE lines too: its disc type or TRACK AUDIO tells it first.
+    const InputConverter *const converters[] = {&AudioFolderConverter(), &BurnerTocConverter(),
+                                                &CueSheetConverter()};
     for (const InputConverter *converter : converters) {
         if (converter->Claims(input))
             return converter;
