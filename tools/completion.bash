@@ -36,6 +36,24 @@ _sleevio_import() {
         COMPREPLY=($(compgen -W "1252 65001 932 936 949 950 1250 1251" -- "$cur"))
         return
         ;;
+    --disc)
+        # A drive or a disc image; or nothing, for the system's drive.
+        COMPREPLY=($(compgen -f -X '!*.@(cue|CUE|toc|TOC|nrg|NRG)' -- "$cur")
+            $(compgen -f -X '!/dev/@(sr|cdrom|dvd)*' -- "$cur") $(compgen -d -- "$cur"))
+        return
+        ;;
+    --disc-number)
+        COMPREPLY=($(compgen -W "1 2 3 4" -- "$cur"))
+        return
+        ;;
+    --times)
+        COMPREPLY=($(compgen -W "length start" -- "$cur"))
+        return
+        ;;
+    --title-format)
+        COMPREPLY=($(compgen -W "'%p - %t' '%t' '%t (%p)'" -- "$cur"))
+        return
+        ;;
     --pdf | --svg | --png)
         # The drawing's file is optional: offer files of the format and the projects.
         COMPREPLY=($(compgen -f -X "!*.${prev#--}" -- "$cur")
@@ -47,10 +65,13 @@ _sleevio_import() {
         COMPREPLY=($(compgen -W "-o --output -d --directory -t --template --list-templates
             --codepage --cover --write-project --pdf --svg --png --check --module --registered
             --list-filters --register --unregister -v --verbose -h --help --version --any-cover
-            --max-project --max-record --max-output --max-ratio" -- "$cur"))
+            --max-project --max-record --max-output --max-ratio --disc --disc-number --times
+            --title-format --allow-empty" -- "$cur"))
         return
     fi
-    COMPREPLY=($(compgen -f -X '!*.@(toc|cue|CUE)' -- "$cur") $(compgen -d -- "$cur"))
+    # Projects, cue sheets, burners' tables, audio files and their folders.
+    COMPREPLY=($(compgen -f -X '!*.@(toc|TOC|cue|CUE|flac|FLAC|mp3|MP3|ogg|opus|m4a|wav|WAV)' -- "$cur")
+        $(compgen -d -- "$cur"))
 }
 
 _nel() {
