@@ -370,7 +370,9 @@ bool HandOver(FilterModule *module, const ImportJob &job, Handing *handing, FILE
     // still takes from the project's folder, and the cover the input holds.
     PrivateProject copy;
     if (handing->useCopy) {
-        const std::string name = FileName(project.stem()) + kProjectExtension;
+        // The system's drive has no name of its own.
+        const std::string name =
+            (project.empty() ? std::string("disc") : FileName(project.stem())) + kProjectExtension;
         if (!copy.Create(name, text, &outcome->reason))
             return false;
         std::string cover;
@@ -442,7 +444,9 @@ bool HandOver(FilterModule *module, const ImportJob &job, Handing *handing, FILE
 
     // Every file the import reads, by the system's names: none of them may be the output, nor a
     // rendering of it, which is refused before anything is written.
-    std::vector<std::string> inputs = {job.project};
+    std::vector<std::string> inputs;
+    if (!job.project.empty())
+        inputs.push_back(job.project);
     for (const std::string &ansi : {facts.templatePath, facts.companion.path, facts.cover})
         if (!ansi.empty())
             inputs.push_back(ShownPath(ansi));
