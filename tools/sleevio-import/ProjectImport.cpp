@@ -239,6 +239,9 @@ bool CheckInput(const ImportJob &job, bool *folder, std::string *reason) {
         return false;
     }
     *folder = status.type() == std::filesystem::file_type::directory;
+    // A drive is a block device; anything else not a regular file could block the reading.
+    if (job.disc && status.type() == std::filesystem::file_type::block)
+        return true;
     std::string why;
     if (!*folder && !tools::CheckInputFile(job.project, &why)) {
         *reason = "cannot be read: " + why;
