@@ -14,10 +14,14 @@ constexpr uint32 kTagText = 2201;      // UTF-16 units of a line, no terminator
 constexpr uint32 kTagLineEnd = 2203;   // ends a line of a text object
 constexpr uint32 kTagPage = 4000;      // u32 width, height
 constexpr uint32 kTagLayer = 4001;     // wtext name; draws nothing
-constexpr uint32 kTagGroup = 4010;     // i32 x0, y0, x1, y1: the part's box
+constexpr uint32 kTagGroup = 4010;     // i32 x0, y0, x1, y1: the part's box; wtext name
 constexpr uint32 kTagRectangle = 4020; // i32 x0, y0, x1, y1, u32 line width
 constexpr uint32 kTagEllipse = 4021;   // i32 centre x, y, radius x, y, u32 line width
 constexpr uint32 kTagFillColour = 4030;   // u8 red, green, blue
 constexpr uint32 kTagPictureFrame = 4040; // i32 x0, y0, x1, y1; its level holds the picture
 constexpr uint32 kTagFont = 4050;         // wtext face, u32 size
 constexpr uint32 kTagAlignment = 4051;    // u8 0 left, 1 centre, 2 right
+// i32 x0, y0, x1, y1 (all 0: the part's box), u16 lines, u32 floor size, u8 table, wtext name:
+// the box the text objects after it stay in
+constexpr uint32 kTagTextBox = 4052;
+constexpr uint32 kTagTextColour = 4053; // u8 red, green, blue: the colour of the texts after it

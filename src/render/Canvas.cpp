@@ -80,7 +80,7 @@ bool Canvas::FinishSvg() {
 }
 
 void Canvas::AddTextLayerLine(const DrawnLine &line) {
-    if (m_options.format != Format::kSvg)
+    if (m_options.format != Format::kSvg || !line.inLayer)
         return;
     static const char *const kAnchors[] = {"start", "middle", "end"};
     char place[256];
@@ -89,7 +89,8 @@ void Canvas::AddTextLayerLine(const DrawnLine &line) {
                   "font-size=\"%.3f\" text-anchor=\"%s\" font-family=\"",
                   line.x, line.y, line.rotation == 0 ? 0.0 : -line.rotation, line.offset, line.size,
                   kAnchors[int(line.alignment)]);
-    m_sTextLayer += place + XmlEscaped(line.face) + "\">" + XmlEscaped(line.text) + "</text>\n";
+    m_sTextLayer += place + XmlEscaped(line.face) + "\">" +
+                    XmlEscaped(line.found.empty() ? line.text : line.found) + "</text>\n";
 }
 
 bool Canvas::Check(cairo_status_t status, std::string *error) {

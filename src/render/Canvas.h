@@ -26,13 +26,20 @@ struct Colour {
 
 enum class Alignment { kLeft, kCentre, kRight };
 
-// A line of text as drawn: for the SVG's text layer.
+// A line of text as drawn, also for the SVG's text layer.
 struct DrawnLine {
     std::string text; // UTF-8
     std::string face;
-    double size;
-    Alignment alignment;
-    double x, y, rotation, offset; // as TextSetter::DrawLine takes them
+    double size = 0;
+    Alignment alignment = Alignment::kLeft;
+    double x = 0, y = 0, rotation = 0, offset = 0; // as TextSetter::DrawLine takes them
+    // The most the line may be wide, in points: a longer one ends in an ellipsis; 0: any width.
+    double width = 0;
+    Colour colour = {0, 0, 0};
+    // What the SVG's text layer carries for the line: a text wrapped into lines is found whole
+    // at its first line and not at the others, a shortened one whole (empty: the text).
+    std::string found;
+    bool inLayer = true;
 };
 
 class Canvas {

@@ -165,6 +165,12 @@ bool DesignReader::Take(CNeltFileRecord *record) {
     case kTagAlignment:
         AlignmentRecord(record);
         break;
+    case kTagTextBox:
+        TextBox(record);
+        break;
+    case kTagTextColour:
+        TextColour(record);
+        break;
     case kTagTextObject:
         TextObject(record);
         break;
@@ -209,6 +215,20 @@ bool DesignReader::Down() {
         level.part = m_pending.box;
         level.partRecord = m_pending.record;
         level.partNumber = m_pending.number;
+        level.partName = m_pending.name;
+    } else if (level.kind == Kind::kText && level.style.boxed) {
+        FitRule rule = level.style.fit;
+        const bool partBox =
+            rule.box.x0 == 0 && rule.box.y0 == 0 && rule.box.x1 == 0 && rule.box.y1 == 0;
+        if (partBox)
+            rule.box = level.part;
+        level.boxed = !partBox || level.inPart;
+        level.boxedText.record = m_pending.record;
+        level.boxedText.x = m_pending.x;
+        level.boxedText.y = m_pending.y;
+        level.boxedText.rotation = m_pending.rotation;
+        level.boxedText.colour = level.style.text;
+        level.boxedText.rule = rule;
     } else if (level.kind == Kind::kLine) {
         m_line.clear();
         m_bLineDrawn = false;
@@ -230,10 +250,12 @@ bool DesignReader::Up() {
     const Kind kind = Current().kind;
     if (kind == Kind::kLine)
         DrawLine();
-    const Level closed = Current();
+    Level closed = std::move(Current());
     m_levels.pop_back();
     if (kind == Kind::kText)
         EndText(closed);
+    else if (kind == Kind::kGroup)
+        DrawBoxed(closed.partTexts, closed);
     else if (kind == Kind::kPage)
         return EndPage();
     return true;
@@ -299,6 +321,10 @@ void DesignReader::Group(CNeltFileRecord *record) {
     m_pending.box = FetchBox(record);
     m_pending.record = m_nRecord;
     m_pending.number = ++m_nParts;
+    // A name after the box is the part's, for the messages.
+    std::u16string name;
+    if (record->BodySize() > 16 && FetchName(record, kMaxFaceUnits, &name))
+        m_pending.name = m_text.Drawn(name, m_nRecord);
 }
 
 void DesignReader::Rectangle(CNeltFileRecord *record) {
@@ -449,6 +475,39 @@ void DesignReader::AlignmentRecord(CNeltFileRecord *record) {
     Current().style.alignment = Alignment(value);
 }
 
+void DesignReader::TextBox(CNeltFileRecord *record) {
+    if (!BodyHolds(record, 23, "text box"))
+        return;
+    FitRule rule;
+    rule.box = FetchBox(record);
+    uint16 lines = 0;
+    uint32 floor = 0;
+    uint8 table = 0;
+    record->FetchUInt16(&lines);
+    record->FetchUInt32(&floor);
+    record->FetchByte(&table);
+    std::u16string name;
+    if (record->BodySize() > 23 && FetchName(record, kMaxFaceUnits, &name))
+        rule.name = m_text.Drawn(name, m_nRecord);
+    rule.lines = std::max<unsigned>(lines, 1);
+    if (floor > 0 && floor <= kMaxFontSize)
+        rule.floor = Points(floor);
+    rule.table = table != 0;
+    Style &style = Current().style;
+    style.boxed = true;
+    style.fit = rule;
+}
+
+void DesignReader::TextColour(CNeltFileRecord *record) {
+    if (!BodyHolds(record, 3, "text colour"))
+        return;
+    uint8 red = 0, green = 0, blue = 0;
+    record->FetchByte(&red);
+    record->FetchByte(&green);
+    record->FetchByte(&blue);
+    Current().style.text = {red / 255.0, green / 255.0, blue / 255.0};
+}
+
 void DesignReader::TextObject(CNeltFileRecord *record) {
     if (!BodyHolds(record, 12, "text object"))
         return;
@@ -475,7 +534,7 @@ void DesignReader::TextLine(CNeltFileRecord *) {
     const double turn = object.rotation * M_PI / 180;
     const double x = object.x + offset * std::sin(turn);
     const double y = object.y + offset * std::cos(turn);
-    if (text.inPart &&
+    if (text.inPart && !text.boxed &&
         (x < text.part.x0 || x > text.part.x1 || y < text.part.y0 || y > text.part.y1))
         ++text.overflowing;
     m_pending = object;
@@ -521,6 +580,16 @@ void DesignReader::DrawLine() {
         return;
     }
     const double size = Points(style.size);
+    if (text.boxed) {
+        // Paid for now, so that what is kept is bounded; its font when it is drawn.
+        const std::string utf8 = m_text.Drawn(m_line, line.opener.record);
+        const double units = double(m_line.size() - m_text.LastMarksLeftOut());
+        if (m_budget.Spend({{Budget::kObjects, 1}, {Budget::kTextUnits, units}},
+                           line.opener.record))
+            text.boxedText.lines.push_back(
+                {utf8, style.face, size, line.opener.offset, style.alignment});
+        return;
+    }
     const double turn = line.opener.rotation * M_PI / 180;
     const double x = line.opener.x + line.opener.offset * std::sin(turn);
     const double y = line.opener.y + line.opener.offset * std::cos(turn);
@@ -536,19 +605,31 @@ void DesignReader::DrawLine() {
                         line.opener.record))
         return;
     m_budget.UseFont(style.face, style.size);
-    const DrawnLine drawn = {utf8,
-                             style.face,
-                             size,
-                             style.alignment,
-                             line.opener.x,
-                             line.opener.y,
-                             line.opener.rotation,
-                             line.opener.offset};
+    DrawnLine drawn;
+    drawn.text = utf8;
+    drawn.face = style.face;
+    drawn.size = size;
+    drawn.alignment = style.alignment;
+    drawn.x = line.opener.x;
+    drawn.y = line.opener.y;
+    drawn.rotation = line.opener.rotation;
+    drawn.offset = line.opener.offset;
+    drawn.colour = style.text;
     m_textSetter.DrawLine(m_pCanvas->Context(), drawn);
     m_pCanvas->AddTextLayerLine(drawn);
 }
 
-void DesignReader::EndText(const Level &text) {
+void DesignReader::EndText(Level &text) {
+    if (text.boxed && !text.boxedText.lines.empty()) {
+        // A text in a part waits for the part's end, where its table's other columns are.
+        for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level)
+            if (level->kind == Kind::kGroup && text.inPart) {
+                level->partTexts.push_back(std::move(text.boxedText));
+                return;
+            }
+        DrawBoxed({text.boxedText}, text);
+        return;
+    }
     if (text.overflowing == 0 || !m_bPageDrawn)
         return;
     Warn("page " + Number(uint64(m_nPages)) + ", part " + Number(uint64(text.partNumber)) +
@@ -556,6 +637,29 @@ void DesignReader::EndText(const Level &text) {
          "): " + Number(text.overflowing) + " of the " + Number(text.lines) +
          " lines of the text object at record " + Number(uint64(text.opener.record)) +
          " run past the part's box");
+}
+
+void DesignReader::DrawBoxed(const std::vector<BoxedText> &texts, const Level &part) {
+    if (texts.empty() || !Drawing())
+        return;
+    const std::string name = !part.partName.empty() ? "the " + part.partName
+                             : part.inPart ? "page " + Number(uint64(m_nPages)) + ", part " +
+                                                 Number(uint64(part.partNumber))
+                                           : "page " + Number(uint64(m_nPages));
+    FittedLines fitted;
+    TextFitter(&m_textSetter, m_pCanvas->Context()).Fit(texts, name, &fitted);
+    for (const DrawnLine &line : fitted.lines) {
+        const uint32 size = uint32(std::lround(line.size * kMillipointsPerPoint));
+        if (!m_budget.Spend({{Budget::kFonts, m_budget.FontCost(line.face, size)}}, m_nRecord))
+            continue;
+        m_budget.UseFont(line.face, size);
+        m_textSetter.DrawLine(m_pCanvas->Context(), line);
+        m_pCanvas->AddTextLayerLine(line);
+    }
+    for (const std::string &warning : fitted.warnings)
+        Warn(warning);
+    for (const std::string &note : fitted.notes)
+        m_pReport->notes.push_back(note);
 }
 
 bool DesignReader::Finish() {

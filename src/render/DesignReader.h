@@ -9,6 +9,7 @@
 #include "render/BudgetLedger.h"
 #include "render/Canvas.h"
 #include "render/RenderOptions.h"
+#include "render/TextFitter.h"
 #include "render/TextSetter.h"
 #include "render/TextUnits.h"
 
@@ -42,6 +43,10 @@ private:
         std::string face;
         uint32 size = 12000;
         Alignment alignment = Alignment::kLeft;
+        Colour text = {0, 0, 0};
+        // A text box in force: the text objects after it are fitted to it.
+        bool boxed = false;
+        FitRule fit;
     };
 
     // What a down record opens: the record before it.
@@ -50,7 +55,8 @@ private:
         Box box = {0, 0, 0, 0};
         double x = 0, y = 0, rotation = 0, offset = 0;
         int32 record = 0;
-        int number = 0; // of a part on its page, from 1
+        int number = 0;   // of a part on its page, from 1
+        std::string name; // of a part, as the document names it
     };
 
     struct Level {
@@ -62,6 +68,12 @@ private:
         Box part = {0, 0, 0, 0};
         int32 partRecord = 0;
         int partNumber = 0;
+        std::string partName;
+        // A boxed text object's lines, kept until it can be fitted; a part's boxed texts, kept
+        // until the part ends (a table's columns are fitted together).
+        bool boxed = false;
+        BoxedText boxedText;
+        std::vector<BoxedText> partTexts;
         // A text object's lines: how many, the last one's baseline offset, how many of them
         // start outside the part's box; whether a font size it cannot draw was named.
         uint64 lines = 0;
@@ -91,12 +103,16 @@ private:
     void Picture(CNeltFileRecord *record);
     void Font(CNeltFileRecord *record);
     void AlignmentRecord(CNeltFileRecord *record);
+    void TextBox(CNeltFileRecord *record);
+    void TextColour(CNeltFileRecord *record);
     void TextObject(CNeltFileRecord *record);
     void TextLine(CNeltFileRecord *record);
     void Text(CNeltFileRecord *record);
     // Draws the line gathered in the current line level, once.
     void DrawLine();
-    void EndText(const Level &text);
+    void EndText(Level &text);
+    // Fits the boxed texts of a part (or of no part) and draws them.
+    void DrawBoxed(const std::vector<BoxedText> &texts, const Level &part);
 
     RenderOptions m_options;
     Canvas *m_pCanvas;

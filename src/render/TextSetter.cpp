@@ -93,37 +93,84 @@ void TextSetter::NoteSubstitution(const std::string &face,
                                    drawnWith + ", the face fontconfig substitutes");
 }
 
-void TextSetter::DrawLine(cairo_t *context, const DrawnLine &line) {
+PangoLayout *TextSetter::SetUp(cairo_t *context, const std::string &face, double size,
+                               const std::string &text) {
     PangoLayout *layout = LayoutFor(context);
-    const std::string family = line.face.empty() ? std::string(kDefaultFace) : line.face;
+    const std::string family = face.empty() ? std::string(kDefaultFace) : face;
     PangoFontDescription *description = pango_font_description_new();
     pango_font_description_set_family(description, family.c_str());
-    pango_font_description_set_absolute_size(description, line.size * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
     NoteSubstitution(family, description);
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
-    pango_layout_set_text(layout, line.text.data(), int(line.text.size()));
+    pango_layout_set_width(layout, -1);
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_text(layout, text.data(), int(text.size()));
+    return layout;
+}
+
+LineExtent TextSetter::Measure(cairo_t *context, const std::string &face, double size,
+                               const std::string &text) {
+    PangoLayout *layout = SetUp(context, face, size, text);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    return {double(logical.width) / PANGO_SCALE, baseline,
+            double(logical.height) / PANGO_SCALE - baseline};
+}
+
+std::vector<std::string> TextSetter::Wrap(cairo_t *context, const std::string &face, double size,
+                                          const std::string &text, double width) {
+    PangoLayout *layout = SetUp(context, face, size, text);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_width(layout, int(width * PANGO_SCALE));
+    std::vector<std::string> lines;
+    for (GSList *each = pango_layout_get_lines_readonly(layout); each != nullptr;
+         each = each->next) {
+        const PangoLayoutLine *line = static_cast<const PangoLayoutLine *>(each->data);
+        std::string piece = text.substr(size_t(line->start_index), size_t(line->length));
+        while (!piece.empty() && piece.back() == ' ')
+            piece.pop_back();
+        lines.push_back(piece);
+    }
+    pango_layout_set_width(layout, -1);
+    return lines;
+}
+
+bool TextSetter::DrawLine(cairo_t *context, const DrawnLine &line) {
+    PangoLayout *layout = SetUp(context, line.face, line.size, line.text);
     if (pango_layout_get_unknown_glyphs_count(layout) > 0) {
         const std::string replaced = WithUnknownReplaced(layout, line.text);
         pango_layout_set_text(layout, replaced.data(), int(replaced.size()));
+    }
+    if (line.width > 0) {
+        pango_layout_set_width(layout, int(line.width * PANGO_SCALE));
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     }
 
     cairo_save(context);
     cairo_translate(context, line.x, line.y);
     cairo_rotate(context, -line.rotation * G_PI / 180);
     pango_cairo_update_layout(context, layout);
-    int width = 0;
-    pango_layout_get_size(layout, &width, nullptr);
-    double left = 0;
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    const double width = double(logical.width) / PANGO_SCALE;
+    // A layout with a width puts its line's start at the layout's left edge plus the
+    // logical rectangle's x (left-aligned: 0).
+    double left = -double(logical.x) / PANGO_SCALE;
     if (line.alignment == Alignment::kCentre)
-        left = -double(width) / PANGO_SCALE / 2;
+        left -= width / 2;
     else if (line.alignment == Alignment::kRight)
-        left = -double(width) / PANGO_SCALE;
+        left -= width;
     const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     cairo_move_to(context, left, line.offset - baseline);
-    cairo_set_source_rgb(context, 0, 0, 0);
+    cairo_set_source_rgb(context, line.colour.red, line.colour.green, line.colour.blue);
     pango_cairo_show_layout(context, layout);
     cairo_restore(context);
+    const bool shortened = pango_layout_is_ellipsized(layout);
+    pango_layout_set_width(layout, -1);
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+    return shortened;
 }
 
 } // namespace render

@@ -11,8 +11,13 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace render {
+
+struct LineExtent {
+    double width, ascent, descent;
+};
 
 class TextSetter {
 public:
@@ -23,12 +28,24 @@ public:
 
     // Draws one line of UTF-8 text in its face at its size in points, its baseline offset
     // points below the anchor (x, y), turned by rotation degrees counter-clockwise about the
-    // anchor, aligned to the anchor by its start, centre or end.
-    void DrawLine(cairo_t *context, const DrawnLine &line);
+    // anchor, aligned to the anchor by its start, centre or end, in its colour; a line wider
+    // than its width ends in an ellipsis (true then).
+    bool DrawLine(cairo_t *context, const DrawnLine &line);
+    // The line's extent as drawn at its size: its width, and how far it reaches above and
+    // below its baseline (the face's ascent and descent).
+    LineExtent Measure(cairo_t *context, const std::string &face, double size,
+                       const std::string &text);
+    // The text broken at word boundaries (Unicode's line breaking, as Pango does) into lines of
+    // at most width points at that size; a word wider than that is a line of its own.
+    std::vector<std::string> Wrap(cairo_t *context, const std::string &face, double size,
+                                  const std::string &text, double width);
 
 private:
     // The layout for this context, made on first use.
     PangoLayout *LayoutFor(cairo_t *context);
+    // The layout set to the text in the face and size, with no width.
+    PangoLayout *SetUp(cairo_t *context, const std::string &face, double size,
+                       const std::string &text);
     // Names the face fontconfig draws face with, the first time face is asked for.
     void NoteSubstitution(const std::string &face, const PangoFontDescription *description);
 

@@ -298,3 +298,86 @@ up
 }
 
 } // namespace
+
+// A part from 20 to 180 points across and 20 to 80 down, holding boxed texts: a title in the
+// part's box, or a table of three columns of the given rows.
+std::string BoxedPage(const std::string &texts) {
+    return R"(4000 u32 200000 200000
+down
+  4010 i32 20000 20000 180000 80000 wtext "cover"
+  down
+)" + texts +
+           R"(  up
+up
+)";
+}
+
+std::string BoxedTitle(const std::string &title, int lines) {
+    return "    4052 i32 0 0 0 0 u16 " + std::to_string(lines) +
+           " u32 6000 u8 0 wtext \"title\"\n"
+           "    2100 i32 100000 50000 i32 0\n    down\n"
+           "      4050 wtext \"DejaVu Sans\" u32 20000\n      4051 u8 1\n      2200\n"
+           "      down\n        2201 wchars \"" +
+           title + "\"\n        2203\n      up\n    up\n";
+}
+
+std::string TableColumn(int x, int alignment, int rows, const std::string &cell) {
+    std::string column =
+        "    4052 i32 20000 20000 180000 80000 u16 1 u32 4000 u8 1 wtext \"list\"\n"
+        "    2100 i32 " +
+        std::to_string(x) + " 30000 i32 0\n    down\n" +
+        "      4050 wtext \"DejaVu Sans\" u32 10000\n      4051 u8 " + std::to_string(alignment) +
+        "\n";
+    for (int row = 0; row < rows; ++row)
+        column += "      2200\n      down\n        2201 wchars \"" + cell +
+                  "\"\n        2203\n      up\n";
+    return column + "    up\n";
+}
+
+TEST_F(RendererTest, BoxedTextsStayInTheirPartsBoxAndSayHowTheyWereFitted) {
+    const std::string wide(60, 'W');
+    const struct {
+        const char *what;
+        std::string texts;
+        std::vector<std::string> warnings;
+        std::string note; // a note that must be among the notes; empty: none of the fitter's
+    } cases[] = {
+        {"a title that fits", BoxedTitle("Blue Train", 2), {}, ""},
+        {"a long title wraps into two lines",
+         BoxedTitle("Moments Notice Locomotion Lazy Bird", 2),
+         {},
+         "the cover's title is drawn"},
+        {"a title that fits at no size is shortened",
+         BoxedTitle(wide, 1),
+         {"the cover's title is shortened with an ellipsis: at 6 pt, the smallest it may be "
+          "drawn at, it is wider than its box"},
+         ""},
+        {"a table of 30 rows flows into column blocks",
+         TableColumn(30000, 2, 30, "99.") + TableColumn(35000, 0, 30, "A title") +
+             TableColumn(170000, 2, 30, "10:00"),
+         {},
+         "the cover's list is drawn at 4.5 pt in 3 columns (its template asks for 10 pt)"},
+        {"a table of long titles is shortened",
+         TableColumn(30000, 2, 2, "1.") + TableColumn(35000, 0, 2, wide) +
+             TableColumn(170000, 2, 2, "10:00"),
+         {"the cover's list: 2 of its 2 rows shortened with an ellipsis to fit its box"},
+         ""},
+    };
+    for (const auto &c : cases) {
+        const Rendering png =
+            RenderAs(scratch.Build(Document(BoxedPage(c.texts))), render::Format::kPng);
+        ASSERT_TRUE(png.done) << c.what << ": " << png.error;
+        const Image image(png.bytes);
+        EXPECT_TRUE(image.HasInk(20, 20, 180, 80)) << c.what;
+        EXPECT_FALSE(image.HasInk(0, 0, 199, 18)) << c.what << ": ink above the part";
+        EXPECT_FALSE(image.HasInk(0, 82, 199, 199)) << c.what << ": ink below the part";
+        EXPECT_FALSE(image.HasInk(0, 0, 18, 199)) << c.what << ": ink left of the part";
+        EXPECT_FALSE(image.HasInk(182, 0, 199, 199)) << c.what << ": ink right of the part";
+        EXPECT_EQ(png.report.warnings, c.warnings) << c.what;
+        const std::string notes = Joined(png.report.notes);
+        if (!c.note.empty())
+            EXPECT_NE(notes.find(c.note), std::string::npos) << c.what << ": " << notes;
+        else
+            EXPECT_EQ(notes.find("the cover's"), std::string::npos) << c.what << ": " << notes;
+    }
+}

@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""The bundled templates drawn with the examples and with projects made to strain them (a long
+title, long track titles, 30 and 99 tracks, Japanese, right-to-left), looked at in the PDF as a
+reader would: every text span inside its page and inside the part it stands in, inside the disc
+and off its hole on a label, at 4 pt or more, every track drawn.
+
+    geometry.py BUILD_DIR SOURCE_DIR        (exit 77, skipped, without python3-fitz)
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+try:
+    import fitz
+except ImportError:
+    print("skipped: PyMuPDF is missing (apt-get install python3-fitz; run with /usr/bin/python3)")
+    sys.exit(77)
+
+BUILD, SOURCE = sys.argv[1], sys.argv[2]
+MM = 72 / 25.4
+TOLERANCE = 0.6  # points
+# How far a glyph reaches above and below its baseline, in sizes: a reader's span box takes the
+# embedded font's box, which for a CJK face is far taller than its glyphs.
+ASCENT, DESCENT = 0.95, 0.25
+TEMPLATES = {
+    "cd": "CD Jewelbox Cover+Inlay+Label (A4)",
+    "dvd": "DVD Case Cover+Booklet+Label (A4)",
+}
+
+
+def parts_of(template):
+    """The parts of each page of the template's source: box and, for a label, its circles."""
+    pages = []
+    source = os.path.join(SOURCE, "templates", "ENG", template + ".nel.txt")
+    for line in open(source, encoding="utf-8"):
+        fields = line.split()
+        if fields[:1] == ["4000"]:
+            pages.append([])
+        elif fields[:1] == ["4010"]:
+            box = [int(v) / 1000 for v in fields[2:6]]
+            pages[-1].append({"box": box, "name": re.findall(r'"(.*)"', line)[0], "circles": []})
+        elif fields[:1] == ["4021"] and pages and pages[-1]:
+            cx, cy, r = (int(v) / 1000 for v in fields[2:5])
+            pages[-1][-1]["circles"].append((cx, cy, r))
+    return pages
+
+
+def project(folder, name, title, tracks, template=None):
+    toc = ['TITLE "%s"' % title, 'NAME "%s"' % name[:8].upper(), "COVERBMP cover.jpg"]
+    for i, track in enumerate(tracks):
+        toc.append('INDEX AT %02d:%02d:00 "%s"' % (i * 3 // 60, i * 3 % 60, track))
+    path = os.path.join(folder, name + ".toc")
+    with open(path, "w", encoding="utf-8", newline="\r\n") as out:
+        out.write("\n".join(toc) + "\n")
+    with open(os.path.join(SOURCE, "examples", "album", "cover.jpg"), "rb") as cover:
+        with open(os.path.join(folder, "cover.jpg"), "wb") as copy:
+            copy.write(cover.read())
+    if template:
+        with open(os.path.join(folder, name + ".xml"), "w", encoding="utf-8") as xml:
+            xml.write('<?TOLVASleevioImportFilter version "1.0" ?>\n<SleevioProject>\n'
+                      '  <NelTemplate path="%s/Templates/ENG/%s.nel"/>\n</SleevioProject>\n'
+                      % (BUILD, TEMPLATES[template]))
+    return path
+
+
+def render(toc, codepage, out):
+    environment = dict(os.environ, SLEEVIO_CODEPAGE=codepage)
+    run = subprocess.run([os.path.join(BUILD, "sleevio-import"), toc, "-o", out + ".nel"],
+                         env=environment, capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    run = subprocess.run([os.path.join(BUILD, "nel"), "render", out + ".nel", "-o", out + ".pdf"],
+                         capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    return out + ".pdf", run.stderr
+
+
+def span_box(span, direction):
+    """The span's box on the page: along its line from its characters' advances, across it
+    from its baseline by the glyphs' reach."""
+    dx, dy = direction
+    nx, ny = dy, -dx  # the glyphs' up
+    size = span["size"]
+    points = []
+    for char in span["chars"]:
+        ox, oy = char["origin"]
+        x0, y0, x1, y1 = char["bbox"]
+        along = [(x - ox) * dx + (y - oy) * dy for x in (x0, x1) for y in (y0, y1)]
+        for a in (min(along), max(along)):
+            for up in (ASCENT * size, -DESCENT * size):
+                points.append((ox + a * dx + up * nx, oy + a * dy + up * ny))
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return [min(xs), min(ys), max(xs), max(ys)]
+
+
+def inside(box, outer):
+    return (box[0] >= outer[0] - TOLERANCE and box[1] >= outer[1] - TOLERANCE and
+            box[2] <= outer[2] + TOLERANCE and box[3] <= outer[3] + TOLERANCE)
+
+
+def faults(pdf, template, tracks):
+    """What is wrong with the PDF's texts, one sentence each."""
+    found = []
+    pages = parts_of(TEMPLATES[template])
+    numbers = 0
+    document = fitz.open(pdf)
+    for index, page in enumerate(document):
+        parts = pages[index]
+        for block in page.get_text("rawdict")["blocks"]:
+            for line in block.get("lines", []):
+                for span in line["spans"]:
+                    text = "".join(char["c"] for char in span["chars"])
+                    if not text.strip():
+                        continue
+                    box = span_box(span, line["dir"])
+                    where = "page %d, %r at %s" % (index + 1, text, [round(v, 1) for v in box])
+                    if re.fullmatch(r"\d+\.", text):
+                        numbers += 1
+                    if "\ufffd" in text:
+                        found.append(where + ": drawn as U+FFFD")
+                    if span["size"] < 4 - 1e-3:
+                        found.append(where + ": drawn at %.2f pt" % span["size"])
+                    if not inside(box, (0, 0, page.rect.width, page.rect.height)):
+                        found.append(where + ": off the page")
+                    middle = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+                    part = [p for p in parts if inside((*middle, *middle), p["box"])]
+                    if not part or not inside(box, part[0]["box"]):
+                        found.append(where + ": outside its part")
+                        continue
+                    if len(part[0]["circles"]) == 2:
+                        (cx, cy, rim), (_, _, hole) = part[0]["circles"]
+                        corners = [(x, y) for x in box[0::2] for y in box[1::2]]
+                        if any(((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 > rim + TOLERANCE
+                               for x, y in corners):
+                            found.append(where + ": outside the disc")
+                        nearest_x = min(max(cx, box[0]), box[2])
+                        nearest_y = min(max(cy, box[1]), box[3])
+                        if ((nearest_x - cx) ** 2 + (nearest_y - cy) ** 2) ** 0.5 < hole:
+                            found.append(where + ": over the hole")
+    if numbers != tracks:
+        found.append("%d track numbers drawn of %d" % (numbers, tracks))
+    return found
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="geometry-")
+    long_title = "The Extraordinarily Long Title Of An Album Nobody Can Forget"
+    long_track = ("A Track Whose Title Goes On And On Past Every Column The Inlay Has, "
+                  "Across The Spine And Right Off The Edge Of The Page!")
+    japanese = ["夜明けの歌", "東京の雨", "さくら色の風", "ふるさとへ帰る道", "星空のメロディー"]
+    projects = [
+        ("long-title", long_title, ["One", "Two"], "65001"),
+        ("long-tracks", "Long Tracks", [long_track] * 12, "65001"),
+        ("thirty", "Thirty Tracks", ["Track number %d" % n for n in range(1, 31)], "65001"),
+        ("ninety-nine", "Ninety-Nine", ["Song %d of the night" % n for n in range(1, 100)],
+         "65001"),
+        ("japanese", "東京の夜明け — ベスト・アルバム", japanese, "65001"),
+        ("hebrew", "שירי הלילה", ["שיר ראשון", "שיר שני"], "65001"),
+    ]
+    failed = []
+    for template in TEMPLATES:
+        runs = []
+        if template == "cd":
+            runs.append((os.path.join(SOURCE, "examples", "album", "album.toc"), "1252", 12))
+        else:
+            runs.append((os.path.join(BUILD, "examples", "summer-party", "summer-party.toc"),
+                         "1252", 6))
+        for name, title, tracks, codepage in projects:
+            toc = project(folder, template + "-" + name, title, tracks,
+                          template if template != "cd" else None)
+            runs.append((toc, codepage, len(tracks)))
+        for toc, codepage, tracks in runs:
+            out = os.path.join(folder, template + "-" + os.path.basename(toc)[:-4])
+            pdf, messages = render(toc, codepage, out)
+            for fault in faults(pdf, template, tracks):
+                failed.append("%s with %s: %s" % (TEMPLATES[template], os.path.basename(toc),
+                                                  fault))
+    for fault in failed:
+        print(fault)
+    print("%d faults" % len(failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
