@@ -47,7 +47,7 @@ check "the package's version is the project's" \
 check "sleevio-import --version" test "$(/usr/bin/sleevio-import --version)" = \
     "sleevio-import $project_version"
 check "nel --version" test "$(/usr/bin/nel --version)" = "nel $project_version"
-check "the modules are in $modules" test -f "$modules/SleevioFilter.so" -a -f "$modules/SleevioRender.so"
+check "the modules are in $modules" test -f "$modules/SleevioFilter.so" -a -f "$modules/SleevioRender.so" -a -f "$modules/SleevioMedia.so"
 check "the module folder's Templates is the package's data folder" \
     test "$(realpath "$modules/Templates")" = /usr/share/sleevio/Templates
 

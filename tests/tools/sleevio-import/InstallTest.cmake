@@ -11,7 +11,7 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed (${result})")
 endif()
 set(programs ${BIN_DIR}/sleevio-import ${BIN_DIR}/nel)
-set(modules ${MODULE_DIR}/SleevioFilter.so ${MODULE_DIR}/SleevioRender.so)
+set(modules ${MODULE_DIR}/SleevioFilter.so ${MODULE_DIR}/SleevioRender.so ${MODULE_DIR}/SleevioMedia.so)
 foreach(file ${programs} ${modules}
         share/man/man1/sleevio-import.1 share/man/man1/nel.1 share/man/man5/sleevio.5
         share/bash-completion/completions/sleevio-import share/bash-completion/completions/nel

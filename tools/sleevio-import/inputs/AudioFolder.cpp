@@ -11,6 +11,7 @@
 #include "inputs/CoverSearch.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -261,10 +262,59 @@ const InputConverter &AudioFolderConverter() {
     return converter;
 }
 
+namespace {
+
+// The signatures at the start of the audio files TagLib reads: a file that shows none is no
+// audio file, and is told so without loading the audio reader (which costs a run that imports
+// a project more than the rest of its start). Offsets in bytes; "?" matches any byte.
+const struct {
+    size_t offset;
+    const char *bytes;
+    size_t length;
+} kAudioSignatures[] = {
+    {0, "fLaC", 4},
+    {0, "ID3", 3},
+    {0, "OggS", 4},
+    {0, "RIFF????WAVE", 12},
+    {0, "FORM", 4},
+    {4, "ftyp", 4},
+    {0, "wvpk", 4},
+    {0, "MAC ", 4},
+    {0, "MPCK", 4},
+    {0, "MP+", 3},
+    {0, "\x30\x26\xB2\x75", 4},
+    {0, "TTA1", 4},
+};
+
+bool ShowsAudioSignature(const std::string &path) {
+    unsigned char head[12] = {};
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    // An MPEG audio frame without a tag begins with its 11-bit frame sync.
+    if (got >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0)
+        return true;
+    for (const auto &signature : kAudioSignatures) {
+        if (got < signature.offset + signature.length)
+            continue;
+        bool match = true;
+        for (size_t i = 0; i < signature.length && match; ++i)
+            match = signature.bytes[i] == '?' ||
+                    head[signature.offset + i] == static_cast<unsigned char>(signature.bytes[i]);
+        if (match)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool IsAudioFile(const std::string &path) {
     AudioFacts facts;
     std::string reason;
-    return ReadAudioFile(path, false, &facts, &reason);
+    return ShowsAudioSignature(path) && ReadAudioFile(path, false, &facts, &reason);
 }
 
 } // namespace host

@@ -126,10 +126,6 @@ void ReadPicture(TagLib::File *file, AudioFacts *facts) {
 
 } // namespace
 
-bool AudioFilesReadable(std::string *) {
-    return true;
-}
-
 std::vector<std::string> AudioFileExtensions() {
     std::vector<std::string> extensions;
     for (const TagLib::String &extension : TagLib::FileRef::defaultFileExtensions())

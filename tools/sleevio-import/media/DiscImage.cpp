@@ -4,7 +4,7 @@
 // cue sheet written in UTF-8 comes out converted twice, and is converted back.
 #include "inputs/DiscImage.h"
 
-#include "EncodingCheck.h"
+#include "platform/text.h"
 
 #include <cdio/cdio.h>
 #include <cdio/cdtext.h>
@@ -50,7 +50,12 @@ std::string CdText(cdtext_t *text, cdtext_field_t field, track_t track) {
         return std::string();
     const std::string utf8 = value;
     std::string latin1;
-    return Latin1Of(utf8, &latin1) && latin1 != utf8 && IsUtf8(latin1) ? latin1 : utf8;
+    std::u16string units;
+    return Latin1Of(utf8, &latin1) && latin1 != utf8 &&
+                   platform::CodePageToWide(platform::kCodePageUtf8, latin1.data(), latin1.size(),
+                                            &units)
+               ? latin1
+               : utf8;
 }
 
 } // namespace
