@@ -459,9 +459,12 @@ bool HandOver(FilterModule *module, const ImportJob &job, Handing *handing, FILE
     tools::OutputFile output(destination, standardOutput, tools::OutputFile::kStaged);
     if (!output.Open(inputs, &outcome->reason))
         return false;
+    // The temporary file Open made, empty: opened as it is, since truncating it again would
+    // make the file system start writing it back at its close, as it does for a file replaced
+    // by truncation.
     IStream *file = nullptr;
     if (FAILED(platform::OpenSystemFileStream(output.TemporaryPath().c_str(),
-                                              platform::kFileStreamCreate, &file))) {
+                                              platform::kFileStreamReadWrite, &file))) {
         outcome->reason = (destination == "-" ? std::string("standard output") : destination) +
                           ": cannot be written: " + tools::SystemReason(EIO);
         return false;
