@@ -66,7 +66,7 @@ _sleevio_import() {
             --codepage --cover --write-project --pdf --svg --png --check --module --registered
             --list-filters --register --unregister -v --verbose -h --help --version --any-cover
             --max-project --max-record --max-output --max-ratio --disc --disc-number --times
-            --title-format --allow-empty" -- "$cur"))
+            --title-format --allow-empty -q --quiet --force" -- "$cur"))
         return
     fi
     # Projects, cue sheets, burners' tables, audio files and their folders.

@@ -9,6 +9,7 @@
 #include "filter/ProjectReader.h"
 #include "inputs/DiscProject.h"
 
+#include <algorithm>
 #include <getopt.h>
 
 namespace host {
@@ -41,16 +42,19 @@ enum LongOnly {
     kOptTimes,
     kOptTitleFormat,
     kOptAllowEmpty,
+    kOptForce,
 };
 
 // The leading ":" makes a missing value its own answer.
-const char kShortOptions[] = ":o:d:t:vh";
+const char kShortOptions[] = ":o:d:t:vqh";
 
 const option kLongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"directory", required_argument, nullptr, 'd'},
     {"template", required_argument, nullptr, 't'},
     {"verbose", no_argument, nullptr, 'v'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"force", no_argument, nullptr, kOptForce},
     {"help", no_argument, nullptr, 'h'},
     {"check", no_argument, nullptr, kOptCheck},
     {"list-filters", no_argument, nullptr, kOptListFilters},
@@ -239,15 +243,22 @@ bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
         *error = "-o and -d cannot be given together";
         return false;
     }
-    if (line->writeProject && line->output == "-") {
-        *error =
-            std::string("--write-project writes files; name one with -o FILE") + kProjectExtension;
+    if (std::count_if(line->projects.begin(), line->projects.end(), IsStandardInput) > 1) {
+        *error = "standard input (-) can be read once; name the other inputs by their files";
+        return false;
+    }
+    if (line->verbose && line->quiet) {
+        *error = "-v and -q cannot be given together";
         return false;
     }
     return ValidateRenderings(*line, error);
 }
 
 } // namespace
+
+bool IsStandardInput(const std::string &input) {
+    return input == "-" || input == "/dev/stdin";
+}
 
 bool ParseCommandLine(const std::vector<std::string> &arguments, CommandLine *line,
                       std::string *error) {
@@ -307,6 +318,12 @@ bool ParseCommandLine(const std::vector<std::string> &arguments, CommandLine *li
             break;
         case 'v':
             line->verbose = true;
+            break;
+        case 'q':
+            line->quiet = true;
+            break;
+        case kOptForce:
+            line->force = true;
             break;
         case kOptModule:
             if (!TakeValue("--module", &line->modulePath, error))

@@ -52,7 +52,7 @@ struct CommandLine {
     Action action = kImport;
     ModuleSource moduleSource = kBesideProgram;
     std::string modulePath;
-    std::vector<std::string> projects;
+    std::vector<std::string> projects; // "-" (or /dev/stdin): standard input, once
     std::string output;                // -o FILE; "-" for standard output
     std::string directory;             // -d DIR
     std::string templateName;          // -t NAME|PATH
@@ -61,6 +61,8 @@ struct CommandLine {
     std::vector<Rendering> renderings; // --pdf, --svg, --png
     bool writeProject = false;
     bool verbose = false;
+    bool quiet = false;      // -q: no warnings and notes, errors only
+    bool force = false;      // --force: replace existing outputs, write a document to a terminal
     bool anyCover = false;   // --any-cover: a cover need not be a picture
     bool disc = false;       // --disc: the inputs are discs or disc images (none: the drive)
     int discNumber = 0;      // --disc-number N: the one disc of a set to import
@@ -68,6 +70,9 @@ struct CommandLine {
     ProjectStyle style;      // --times, --title-format
     ImportLimits limits;
 };
+
+// An input that names standard input: "-", or /dev/stdin, which names the same pipe.
+bool IsStandardInput(const std::string &input);
 
 // Reads the arguments (without the program name) as getopt_long reads them: options anywhere
 // among the projects, bundled short options (-vd DIR), attached values (-oFILE, --output=FILE),

@@ -91,11 +91,13 @@ bool LoadModule(const CommandLine &line, FilterModule *module, const Console &co
     return true;
 }
 
-int ListFilters(const Console &console) {
+int ListFilters(const CommandLine &line, const Console &console) {
     std::vector<std::string> problems;
     const std::vector<RegisteredFilter> filters = ListRegisteredFilters(&problems);
-    for (const std::string &problem : problems)
-        Say(console, "warning: " + problem);
+    for (const std::string &problem : problems) {
+        if (!line.quiet)
+            Say(console, "warning: " + problem);
+    }
     if (filters.empty()) {
         std::fprintf(console.out, "no import filters are registered\n");
         return 0;
@@ -138,8 +140,10 @@ int Register(const CommandLine &line, const Console &console) {
                          " failed (" + HresultText(result) + reason + ")");
         return 1;
     }
-    for (const std::string &problem : problems)
-        Say(console, "warning: " + problem);
+    for (const std::string &problem : problems) {
+        if (!line.quiet)
+            Say(console, "warning: " + problem);
+    }
     std::fprintf(console.out, "%s %s\n", doRegister ? "registered" : "unregistered",
                  tools::Printable(module.Path()).c_str());
     return 0;
@@ -158,7 +162,8 @@ int Check(const CommandLine &line, const Console &console) {
             status = 1;
         } else {
             std::string ansi;
-            if (score == 0 && platform::AnsiFileName(Absolute(project).c_str(), &ansi) &&
+            if (score == 0 && !line.quiet &&
+                platform::AnsiFileName(Absolute(project).c_str(), &ansi) &&
                 ansi.size() > kMaxNamedPath)
                 Say(console, project + ": warning: its path has " + std::to_string(ansi.size()) +
                                  " bytes, more than the " + std::to_string(kMaxNamedPath) +
@@ -213,7 +218,8 @@ std::vector<NamedInput> NamedInputs(const CommandLine &line) {
     for (const std::string &given : line.projects) {
         const std::string name = WithoutTrailingSeparator(given);
         std::error_code failure;
-        if (line.disc || !std::filesystem::is_regular_file(FilePath(name), failure) ||
+        if (line.disc || IsStandardInput(name) ||
+            !std::filesystem::is_regular_file(FilePath(name), failure) ||
             !IsAudioFile(Absolute(name))) {
             inputs.push_back({name, {}});
             continue;
@@ -228,10 +234,90 @@ std::vector<NamedInput> NamedInputs(const CommandLine &line) {
     return inputs;
 }
 
-// The document of an input: beside it, named after it; "disc" for the system's drive.
+// The document of an input: beside it, named after it; "disc" for the system's drive. Standard
+// input has no folder to write beside: its document goes to standard output, or with -d to
+// DIR/stdin.nel.
 std::string InputOutputPath(const CommandLine &line, const NamedInput &input) {
+    if (IsStandardInput(input.name))
+        return line.output.empty() && line.directory.empty() ? std::string("-")
+                                                             : OutputPath(line, "stdin");
     return OutputPath(line, input.name.empty() ? std::string("disc") : input.name);
 }
+
+// The name of an input in messages.
+std::string ShownInput(const std::string &name) {
+    return name.empty()            ? std::string("disc")
+           : IsStandardInput(name) ? std::string("standard input")
+                                   : name;
+}
+
+// Standard input read into a file of a private folder, named stdin.toc: the filter reads
+// projects from files named so, and the converters judge the bytes by their content. Read to
+// at most --max-project bytes; removed with the folder, also on a signal.
+class StandardInputCopy {
+public:
+    StandardInputCopy() = default;
+    StandardInputCopy(const StandardInputCopy &) = delete;
+    StandardInputCopy &operator=(const StandardInputCopy &) = delete;
+    ~StandardInputCopy() {
+        for (const std::string &path : {m_sPath, m_sFolder}) {
+            if (path.empty())
+                continue;
+            std::error_code ignored;
+            std::filesystem::remove(FilePath(path), ignored);
+            tools::KeepOnSignal(path);
+        }
+    }
+
+    bool Read(FILE *in, uint64 limit, std::string *error) {
+        std::string reason;
+        if (!CreatePrivateDirectory(&m_sFolder, &reason)) {
+            *error = "cannot create a private temporary folder: " + reason;
+            return false;
+        }
+        tools::RemoveOnSignal(m_sFolder);
+        m_sPath =
+            FileName(FilePath(m_sFolder) / FilePath(std::string("stdin") + kProjectExtension));
+        tools::RemoveOnSignal(m_sPath);
+        FILE *file = std::fopen(m_sPath.c_str(), "wb");
+        if (file == nullptr) {
+            *error = "a copy of standard input cannot be made: " + tools::SystemReason(errno);
+            return false;
+        }
+        tools::UseBinaryMode(in);
+        char step[65536];
+        uint64 total = 0;
+        size_t count = 0;
+        bool written = true;
+        errno = 0;
+        while (written && total <= limit && (count = std::fread(step, 1, sizeof step, in)) > 0) {
+            total += count;
+            written = std::fwrite(step, 1, count, file) == count;
+        }
+        const int failure = errno != 0 ? errno : EIO;
+        const bool unread = std::ferror(in) != 0;
+        written = std::fclose(file) == 0 && written;
+        if (unread) {
+            *error = "standard input cannot be read: " + tools::SystemReason(failure);
+            return false;
+        }
+        if (total > limit) {
+            *error = "standard input has more than the project limit of " + std::to_string(limit) +
+                     " bytes (--max-project BYTES raises it)";
+            return false;
+        }
+        if (!written) {
+            *error = "a copy of standard input cannot be written: " + tools::SystemReason(failure);
+            return false;
+        }
+        return true;
+    }
+    const std::string &Path() const { return m_sPath; }
+
+private:
+    std::string m_sFolder;
+    std::string m_sPath;
+};
 
 // Two projects of the batch that would write the same file: the second would replace the
 // first's document, so the batch is refused before anything is written.
@@ -325,8 +411,10 @@ bool RenderDocument(const CommandLine &line, const std::string &project,
         options.limits.ratio = line.limits.ratio;
         const tools::RenderOutcome outcome =
             tools::RenderToFile(document, output, options, console.out);
-        for (const std::string &warning : outcome.warnings)
-            Say(console, project + ": warning: " + warning);
+        for (const std::string &warning : outcome.warnings) {
+            if (!line.quiet)
+                Say(console, project + ": warning: " + warning);
+        }
         for (const std::string &note : outcome.notes) {
             if (line.verbose)
                 Say(console, project + ": note: " + note);
@@ -354,6 +442,23 @@ int Import(const CommandLine &line, const Console &console) {
     if (!FindOutputClash(line, inputs, &error)) {
         Say(console, error);
         return 2;
+    }
+    // A native document is binary: onto a terminal it is noise, as gzip knows.
+    for (const NamedInput &input : inputs) {
+        if (InputOutputPath(line, input) == "-" && console.outTerminal && !line.writeProject &&
+            !line.force) {
+            Say(console, "a native document is not written to a terminal; redirect standard "
+                         "output into a file or a pipe, name a file with -o FILE, or give --force");
+            return 2;
+        }
+    }
+    StandardInputCopy standardInput;
+    for (const NamedInput &input : inputs) {
+        if (IsStandardInput(input.name) &&
+            !standardInput.Read(console.in, line.limits.project, &error)) {
+            Say(console, error);
+            return 1;
+        }
     }
     int mode = 0;
     std::string why;
@@ -385,10 +490,12 @@ int Import(const CommandLine &line, const Console &console) {
     size_t imported = 0;
     size_t unreadable = 0; // imported with characters their code page could not read
     for (size_t i = 0; i < total; ++i) {
-        const std::string project = inputs[i].name.empty() ? "disc" : inputs[i].name;
+        const std::string project = ShownInput(inputs[i].name);
         ShowProgress(console, i, total, project);
         ImportJob job;
-        job.project = inputs[i].name.empty() ? std::string() : Absolute(inputs[i].name);
+        job.project = inputs[i].name.empty()            ? std::string()
+                      : IsStandardInput(inputs[i].name) ? standardInput.Path()
+                                                        : Absolute(inputs[i].name);
         job.files = inputs[i].files;
         job.output = InputOutputPath(line, inputs[i]);
         job.outputNamed = !line.output.empty();
@@ -401,20 +508,24 @@ int Import(const CommandLine &line, const Console &console) {
         for (const Rendering &rendering : line.renderings)
             job.renderings.push_back(RenderingPath(rendering, job.output));
         job.writeProject = line.writeProject;
+        job.force = line.force;
         job.limits = line.limits;
         job.anyCover = line.anyCover;
         job.codePage = GivenCodePage();
         job.verbose = line.verbose;
         const ImportOutcome outcome = ImportProject(&module, job, console.out);
-        const bool speaks = !outcome.done || !outcome.warnings.empty() ||
-                            !outcome.encodingNote.empty() ||
-                            (line.verbose && !outcome.notes.empty());
+        const bool speaks =
+            !outcome.done ||
+            (!line.quiet && (!outcome.warnings.empty() || !outcome.encodingNote.empty())) ||
+            (line.verbose && !outcome.notes.empty());
         if (console.progress && total > 1 && speaks)
             std::fprintf(console.err, "\r\033[K");
-        if (!outcome.encodingNote.empty())
+        if (!outcome.encodingNote.empty() && !line.quiet)
             Say(console, project + ": note: " + outcome.encodingNote);
-        for (const std::string &warning : outcome.warnings)
-            Say(console, project + ": warning: " + warning);
+        for (const std::string &warning : outcome.warnings) {
+            if (!line.quiet)
+                Say(console, project + ": warning: " + warning);
+        }
         for (const std::string &note : outcome.notes) {
             if (line.verbose)
                 Say(console, project + ": note: " + note);
@@ -434,7 +545,7 @@ int Import(const CommandLine &line, const Console &console) {
             ++imported;
     }
     ShowProgress(console, total, total, std::string());
-    if (total > 1)
+    if (total > 1 && !line.quiet)
         Say(console, std::to_string(imported) + " of " + std::to_string(total) +
                          " projects imported" +
                          (unreadable > 0 ? " (" + std::to_string(unreadable) +
@@ -452,7 +563,7 @@ int RunAction(const CommandLine &line, const Console &console) {
         std::fprintf(console.out, "%s %s\n", kProgram, SLEEVIO_IMPORT_VERSION);
         return 0;
     case CommandLine::kListFilters:
-        return ListFilters(console);
+        return ListFilters(line, console);
     case CommandLine::kListTemplates:
         return ListTemplatesAction(line, console);
     case CommandLine::kRegister:

@@ -14,6 +14,10 @@ struct Console {
     FILE *err;
     // Show a progress line on err while several projects are imported (err is a terminal).
     bool progress;
+    // out is a terminal: a native document is not written onto it unless --force asks.
+    bool outTerminal = false;
+    // Where an input "-" is read from.
+    FILE *in = stdin;
 };
 
 int ImportMain(const std::vector<std::string> &arguments, const Console &console);

@@ -148,14 +148,17 @@ struct NewFile {
     std::string bytes;
 };
 
-// Writes the files through temporary files, refusing to replace a file: each is checked and
-// written before any is moved into place, and should a move fail the ones moved before it are
-// removed, so that a run makes them all or none (and a run again finds none in its way).
-bool WriteNewFiles(const std::vector<NewFile> &files, std::string *reason) {
+// Writes the files through temporary files, refusing to replace a file unless replace: each is
+// checked and written before any is moved into place, and should a move fail the ones moved
+// before it are removed, so that a run makes them all or none (and a run again finds none in
+// its way).
+bool WriteNewFiles(const std::vector<NewFile> &files, bool replace, std::string *reason) {
     for (const NewFile &file : files) {
         std::error_code failure;
-        if (std::filesystem::exists(FilePath(file.path), failure)) {
-            *reason = file.path + " exists already; remove it or name another file with -o";
+        if (!replace && std::filesystem::exists(FilePath(file.path), failure)) {
+            *reason = file.path +
+                      " exists already; remove it, name another file with -o, or give --force "
+                      "to replace it";
             return false;
         }
     }
@@ -345,6 +348,23 @@ bool HandOver(FilterModule *module, const ImportJob &job, Handing *handing, FILE
                               kProjectExtension + " files whose path the code page can write)";
             return false;
         }
+        if (destination == "-" && (!companionText.empty() || !handing->coverBytes.empty())) {
+            outcome->reason = std::string("the project goes with ") +
+                              (companionText.empty() ? "the cover its input holds"
+                                                     : "a companion file naming its template") +
+                              ", which standard output cannot take; name a file with -o FILE" +
+                              kProjectExtension;
+            return false;
+        }
+        if (destination == "-") {
+            tools::OutputFile output(destination, standardOutput, tools::OutputFile::kDirect);
+            outcome->done = output.Open({job.project}, &outcome->reason) &&
+                            output.Write(text.data(), text.size(), &outcome->reason) &&
+                            output.Commit(&outcome->reason);
+            if (outcome->done)
+                outcome->documents.push_back(destination);
+            return outcome->done;
+        }
         std::vector<NewFile> files;
         if (!handing->coverBytes.empty()) {
             const std::filesystem::path cover =
@@ -362,7 +382,7 @@ bool HandOver(FilterModule *module, const ImportJob &job, Handing *handing, FILE
             files.push_back({ShownPath(companion), companionText});
         // The project comes last: whoever finds it finds its companion beside it.
         files.push_back({destination, text});
-        outcome->done = WriteNewFiles(files, &outcome->reason);
+        outcome->done = WriteNewFiles(files, job.force, &outcome->reason);
         if (outcome->done)
             outcome->documents.push_back(destination);
         return outcome->done;

@@ -27,6 +27,7 @@ struct ImportJob {
     // input of the import either.
     std::vector<std::string> renderings;
     bool writeProject = false; // write the project converted from the input, not a document
+    bool force = false;        // --force: the project written may replace an existing one
     bool disc = false;         // --disc: the input is a disc or disc image
     int discNumber = 0;        // --disc-number: the one disc of a set to import; 0 for all
     bool allowEmpty = false;   // --allow-empty: an empty project is imported with a warning

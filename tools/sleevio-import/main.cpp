@@ -5,6 +5,7 @@
 
 int main(int argc, char **argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const host::Console console = {stdout, stderr, host::IsTerminal(stderr)};
+    const host::Console console = {stdout, stderr, host::IsTerminal(stderr),
+                                   host::IsTerminal(stdout), stdin};
     return host::ImportMain(arguments, console);
 }

@@ -169,6 +169,37 @@ check "a batch clash exits 2" test $? -eq 2
 check "a batch clash names both projects" contains err.txt "a/u.toc and b/u.toc would both be written to $work/out/u.nel"
 check "a batch clash writes nothing" test ! -e out/u.nel
 
+# --- standard input and output, -q and --force --------------------------------------------------
+printf 'TITLE "Piped"\r\nINDEX AT 00:00:00 "One"\r\n' >piped.toc
+sleevio-import - <piped.toc >piped.nel 2>err.txt
+check "a project read from standard input goes to standard output" contains <(texts piped.nel) "Piped"
+sleevio-import /dev/stdin -o devstdin.nel <piped.toc
+check "/dev/stdin reads standard input as - does" contains <(texts devstdin.nel) "Piped"
+cat piped.toc | sleevio-import -d fromstdin -
+check "standard input with -d is written as stdin.nel" test -s fromstdin/stdin.nel
+printf 'TITLE "Sheet"\nFILE "a.wav" WAVE\nTRACK 01 AUDIO\nTITLE "Only"\nINDEX 01 00:00:00\n' >sheet.cue
+sleevio-import --write-project - -o - <sheet.cue >sheet-out.toc 2>err.txt
+check "a cue sheet from standard input is written as a project to standard output" \
+    test "$(cat sheet-out.toc)" = "$(printf 'TITLE "Sheet"\r\nINDEX AT 00:00:00 "Only"\r')"
+sleevio-import - - <piped.toc 2>err.txt
+check "standard input named twice exits 2" test $? -eq 2
+check "the private copy of standard input is removed" test -z "$(ls -A "$TMPDIR")"
+if command -v script >/dev/null; then
+    script -qec "sleevio-import - -o - <piped.toc" /dev/null >tty.txt
+    check "a document is not written to a terminal (exit 2)" test $? -eq 2
+    check "a document is not written to a terminal: --force is named" contains tty.txt "or give --force"
+    script -qec "sleevio-import --force - -o - <piped.toc" /dev/null >tty.txt
+    check "--force writes a document to a terminal" contains tty.txt "NELT"
+fi
+sleevio-import -q --write-project sheet.cue 2>err.txt
+check "-q silences the warning of a missing cover" test ! -s err.txt -a -s sheet.toc
+sleevio-import --write-project sheet.cue 2>err.txt
+check "--write-project refuses to replace a project and names --force" contains err.txt \
+    "sheet.toc exists already; remove it, name another file with -o, or give --force to replace it"
+printf 'TITLE "Changed"\nFILE "a.wav" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n' >sheet.cue
+sleevio-import -q --force --write-project sheet.cue
+check "--write-project --force replaces the project" contains sheet.toc "Changed"
+
 # --- manual pages and the JSON dump -----------------------------------------------------------
 for page in man1/sleevio-import.1 man1/nel.1 man5/sleevio.5; do
     MANWIDTH=100 man -l "$prefix/share/man/$page" >page.txt 2>err.txt

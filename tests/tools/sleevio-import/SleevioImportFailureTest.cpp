@@ -279,8 +279,9 @@ TEST(SleevioImportUsage, RefusesACommandLineThatCannotWorkWithStatusTwo) {
         {{"a.toc", "--codepage", "12345678"},
          "--codepage 12345678: not a code page this system converts; give a Windows code page "
          "number such as 1252, 65001 (UTF-8), 932 or 936"},
-        {{"a.toc", "--write-project", "-o", "-"},
-         "--write-project writes files; name one with -o FILE.toc"},
+        {{"-", "a.toc", "/dev/stdin"},
+         "standard input (-) can be read once; name the other inputs by their files"},
+        {{"-q", "-v", "a.toc"}, "-v and -q cannot be given together"},
         {{"--list-templates", "--template", "x"},
          "--template, --cover and --write-project go with an import only"},
         {{"--list-templates", "--disc"},

@@ -256,7 +256,8 @@ const RefusalCase kRefusals[] = {
          WriteFile(dir / "album.xml", "the user's own companion");
      },
      {"--write-project", "-t", "{dir}/Mine.nel"},
-     "{dir}/album.xml exists already; remove it or name another file with -o",
+     "{dir}/album.xml exists already; remove it, name another file with -o, or give --force "
+     "to replace it",
      "album.cue"},
 };
 
