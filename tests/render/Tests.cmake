@@ -8,3 +8,9 @@ target_link_libraries(render_tests PRIVATE nel_text pugixml::pugixml)
 add_test(NAME render_geometry COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/geometry.py
                                       ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
 set_tests_properties(render_geometry PROPERTIES SKIP_RETURN_CODE 77)
+# The PDF of the Japanese album meets the cairo leak named in tests/lsan-suppressions.txt, whose
+# suppression matches only on whole stacks: the programs this test runs take them.
+if(SLEEVIO_SANITIZE)
+    set_tests_properties(render_geometry PROPERTIES ENVIRONMENT
+        "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0:fast_unwind_on_malloc=0")
+endif()
