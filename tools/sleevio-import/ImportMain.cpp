@@ -480,11 +480,13 @@ int Import(const CommandLine &line, const Console &console) {
     if (!LoadModule(line, &module, console))
         return 1;
     std::string templatePath;
-    if (!line.templateName.empty() &&
-        !ResolveTemplate(line.templateName, module.Path(), line.limits, line.writeProject,
-                         &templatePath, &error)) {
-        Say(console, error);
-        return 1;
+    if (!line.templateName.empty()) {
+        const TemplateChoice choice = ResolveTemplate(line.templateName, module.Path(), line.limits,
+                                                      line.writeProject, &templatePath, &error);
+        if (choice != TemplateChoice::kFound) {
+            Say(console, error);
+            return choice == TemplateChoice::kUnknown ? 2 : 1;
+        }
     }
     const size_t total = inputs.size();
     size_t imported = 0;

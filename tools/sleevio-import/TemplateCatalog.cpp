@@ -106,6 +106,93 @@ bool Exists(const std::filesystem::path &path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, failure));
 }
 
+std::string Lowered(std::string text) {
+    for (char &c : text)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return text;
+}
+
+// The edit distance of two names (insertions, deletions, substitutions), for the names a
+// mistyped one is closest to; names are short, so the plain two-row table does.
+size_t Distance(const std::string &a, const std::string &b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string Listed(const std::vector<std::string> &names) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
+}
+
+// The template a name that is no file name picks by case or by its beginning, as its path into
+// found; else the reason naming the closest names or those it begins.
+bool MatchTemplateName(const std::string &name, const std::vector<TemplateFolder> &folders,
+                       std::filesystem::path *found, std::string *error) {
+    std::vector<std::pair<std::string, std::filesystem::path>> templates;
+    for (const TemplateFolder &folder : folders) {
+        std::error_code failure;
+        for (std::filesystem::directory_iterator it(FilePath(folder.path), failure), end;
+             !failure && it != end; it.increment(failure)) {
+            if (it->path().extension() == CNeltFile::kExtension && IsFile(it->path()))
+                templates.push_back({FileName(it->path().stem()), it->path()});
+        }
+    }
+    const std::string wanted = Lowered(name);
+    std::vector<std::string> starting;
+    for (const auto &entry : templates) {
+        if (Lowered(entry.first) == wanted) {
+            *found = entry.second;
+            return true;
+        }
+        if (Lowered(entry.first).compare(0, wanted.size(), wanted) == 0 &&
+            std::find(starting.begin(), starting.end(), entry.first) == starting.end())
+            starting.push_back(entry.first);
+    }
+    if (starting.size() == 1) {
+        for (const auto &entry : templates) {
+            if (entry.first == starting[0]) {
+                *found = entry.second;
+                return true;
+            }
+        }
+    }
+    *error = "no template is named " + name + " (--list-templates shows those there are)";
+    if (starting.size() > 1) {
+        std::sort(starting.begin(), starting.end());
+        *error += "; several begin so: " + Listed(starting) + "; give more of the name";
+        return false;
+    }
+    // The closest names, within a third of the name's length of it.
+    size_t best = std::max<size_t>(2, wanted.size() / 3) + 1;
+    std::vector<std::string> closest;
+    for (const auto &entry : templates) {
+        const size_t distance = Distance(wanted, Lowered(entry.first));
+        if (distance < best) {
+            best = distance;
+            closest.clear();
+        }
+        if (distance == best &&
+            std::find(closest.begin(), closest.end(), entry.first) == closest.end())
+            closest.push_back(entry.first);
+    }
+    if (!closest.empty())
+        *error += "; did you mean " + Listed(closest) + "?";
+    return false;
+}
+
 } // namespace
 
 std::vector<TemplateFolder> TemplateFolders(const std::string &modulePath) {
@@ -123,8 +210,9 @@ std::vector<TemplateFolder> TemplateFolders(const std::string &modulePath) {
     return folders;
 }
 
-bool ResolveTemplate(const std::string &name, const std::string &modulePath,
-                     const ImportLimits &limits, bool read, std::string *path, std::string *error) {
+TemplateChoice ResolveTemplate(const std::string &name, const std::string &modulePath,
+                               const ImportLimits &limits, bool read, std::string *path,
+                               std::string *error) {
     std::filesystem::path found;
     if (name.find_first_of("/\\") != std::string::npos || IsFile(FilePath(name))) {
         std::error_code failure;
@@ -144,10 +232,8 @@ bool ResolveTemplate(const std::string &name, const std::string &modulePath,
         }
         if (found.empty())
             found = other;
-        if (found.empty()) {
-            *error = "no template is named " + name + " (--list-templates shows those there are)";
-            return false;
-        }
+        if (found.empty() && !MatchTemplateName(name, TemplateFolders(modulePath), &found, error))
+            return TemplateChoice::kUnknown;
     }
     TemplateCheck check;
     if (!tools::CheckInputFile(FileName(found), &check.reason))
@@ -156,10 +242,10 @@ bool ResolveTemplate(const std::string &name, const std::string &modulePath,
         check = CheckNamedTemplate(FileName(found), limits, nullptr);
     if (check.result != TemplateCheck::kReadable) {
         *error = DescribeTemplateCheck(check, FileName(found), limits);
-        return false;
+        return TemplateChoice::kUnusable;
     }
     *path = FileName(found);
-    return true;
+    return TemplateChoice::kFound;
 }
 
 std::vector<TemplateEntry> ListTemplates(const std::string &modulePath,

@@ -20,14 +20,24 @@ struct TemplateFolder {
 // the default template.
 std::vector<TemplateFolder> TemplateFolders(const std::string &modulePath);
 
+// What ResolveTemplate found.
+enum class TemplateChoice {
+    kFound,
+    kUnknown,  // no template has the name, or several begin with it: a usage that cannot work
+    kUnusable, // the one named cannot be opened (or read, with read)
+};
+
 // The template --template names: a path when it holds a separator or names an existing file,
 // else NAME or NAME.nel in the folders, in their order (a regular file before anything else of
-// such a name). False with the reason (which says what would work) when there is none, or when
-// it is no regular file that can be opened (a folder, a device, a FIFO, a link to nothing or in
-// a loop). With read, also when it is not a whole native document within the limits: for a run
-// that imports nothing; an import reads the template itself and says why it failed.
-bool ResolveTemplate(const std::string &name, const std::string &modulePath,
-                     const ImportLimits &limits, bool read, std::string *path, std::string *error);
+// such a name); else the one template whose name is NAME in any case of its letters, else the
+// one whose name begins so (in any case). kUnknown with the reason, which names the closest
+// names or those that begin so, when there is none or several; kUnusable when it is no regular
+// file that can be opened (a folder, a device, a FIFO, a link to nothing or in a loop). With
+// read, also when it is not a whole native document within the limits: for a run that imports
+// nothing; an import reads the template itself and says why it failed.
+TemplateChoice ResolveTemplate(const std::string &name, const std::string &modulePath,
+                               const ImportLimits &limits, bool read, std::string *path,
+                               std::string *error);
 
 struct TemplateEntry {
     std::string name; // the file name without .nel

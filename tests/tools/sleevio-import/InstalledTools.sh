@@ -60,6 +60,16 @@ sleevio-import -t Nowhere album/album.toc -o none.nel 2>err.txt
 check "an unknown template is refused and names --list-templates" \
     contains err.txt "no template is named Nowhere (--list-templates shows those there are)"
 check "an unknown template writes nothing" test ! -e none.nel
+check "an unknown template exits 2" bash -c "sleevio-import -t Nowhere album/album.toc 2>/dev/null; test \$? -eq 2"
+# Template names in any case and by a unique beginning; a mistyped one names the closest.
+for name in "dvd case cover+booklet+label (a4)" "DVD" "mi"; do
+    sleevio-import -q -t "$name" album/album.toc -o loose.nel 2>err.txt
+    check "--template '$name' picks its one template" contains <(texts loose.nel) "DVD-"
+done
+sleevio-import -t "DVD Case Cover+Booklett+Label (A4)" album/album.toc -o typo.nel 2>err.txt
+check "a mistyped template name exits 2" test $? -eq 2
+check "a mistyped template name names the closest" contains err.txt \
+    "did you mean DVD Case Cover+Booklet+Label (A4)?"
 
 # A companion naming its template by a relative path: the filter takes it from the project's
 # folder, and the tool's diagnosis agrees (no warning), also for the copy a BOM makes.
