@@ -5,15 +5,24 @@ _sleevio_import() {
     local cur prev
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
+    # bash splits --option=value at "=": the value is completed as after "--option value".
+    if [[ $cur == = ]]; then
+        cur=
+    elif [[ $prev == = && $COMP_CWORD -ge 2 ]]; then
+        prev=${COMP_WORDS[COMP_CWORD-2]}
+    fi
     case $prev in
     -t | --template)
-        local IFS=$'\n'
-        # Template names are the lines of the listing that do not start with a blank.
+        local IFS=$'\n' name
+        # Template names are the lines of the listing that do not start with a blank. They are
+        # matched against the word as typed without its opening quote and backslashes, and
+        # given back plain: -o filenames has bash quote them for the context (backslashes for
+        # a bare word, nothing inside quotes). The word is never evaluated.
+        name=${cur#[\"\']}
+        name=${name//\\/}
         COMPREPLY=($(compgen -W "$("${COMP_WORDS[0]}" --list-templates 2>/dev/null |
-            sed -n 's/^\([^ ].*\) (\(installed\|user\)\(, default\)\?)$/\1/p')" -- "$cur"))
-        COMPREPLY=("${COMPREPLY[@]// /\\ }")
-        COMPREPLY=("${COMPREPLY[@]//(/\\(}")
-        COMPREPLY=("${COMPREPLY[@]//)/\\)}")
+            sed -n 's/^\([^ ].*\) (\(installed\|user\)\(, default\)\?)$/\1/p' |
+            sed 's/[\\"$`]/\\&/g')" -- "$name"))
         return
         ;;
     -o | --output)
@@ -29,7 +38,9 @@ _sleevio_import() {
         return
         ;;
     --cover)
-        COMPREPLY=($(compgen -f -X '!*.@(jpg|jpeg|JPG|JPEG)' -- "$cur") $(compgen -d -- "$cur"))
+        # The pictures the tool takes, by the extensions they are found by, in any case.
+        COMPREPLY=($(compgen -f -X '!*.@([jJ][pP]?([eE])[gG]|[pP][nN][gG]|[bB][mM][pP]|[gG][iI][fF])' -- "$cur")
+            $(compgen -d -- "$cur"))
         return
         ;;
     --codepage)
