@@ -224,12 +224,8 @@ void Canvas::Ellipse(double cx, double cy, double rx, double ry, const Colour *f
                      double lineWidth) {
     if (rx <= 0 || ry <= 0)
         return;
-    cairo_save(m_pContext);
-    cairo_translate(m_pContext, cx, cy);
-    cairo_scale(m_pContext, rx, ry);
     cairo_new_path(m_pContext);
-    cairo_arc(m_pContext, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(m_pContext);
+    EllipsePath(cx, cy, rx, ry);
     if (fill != nullptr) {
         cairo_set_source_rgb(m_pContext, fill->red, fill->green, fill->blue);
         cairo_fill_preserve(m_pContext);
@@ -242,15 +238,48 @@ void Canvas::Ellipse(double cx, double cy, double rx, double ry, const Colour *f
     cairo_new_path(m_pContext);
 }
 
-void Canvas::Picture(cairo_surface_t *picture, double width, double height, const Box &frame) {
-    const Box cut = Bounded(frame);
+void Canvas::EllipsePath(double cx, double cy, double rx, double ry) {
+    cairo_save(m_pContext);
+    cairo_translate(m_pContext, cx, cy);
+    cairo_scale(m_pContext, rx, ry);
+    cairo_new_sub_path(m_pContext);
+    cairo_arc(m_pContext, 0, 0, 1, 0, 2 * M_PI);
+    cairo_close_path(m_pContext);
+    cairo_restore(m_pContext);
+}
+
+void Canvas::FramePath(const Box &frame, const FrameCut &cut) {
+    const Box bounded = Bounded(frame);
+    const double cx = (frame.x0 + frame.x1) / 2;
+    const double cy = (frame.y0 + frame.y1) / 2;
+    cairo_new_path(m_pContext);
+    if (cut.ellipse && frame.x1 > frame.x0 && frame.y1 > frame.y0)
+        EllipsePath(cx, cy, (frame.x1 - frame.x0) / 2, (frame.y1 - frame.y0) / 2);
+    else
+        cairo_rectangle(m_pContext, bounded.x0, bounded.y0, bounded.x1 - bounded.x0,
+                        bounded.y1 - bounded.y0);
+    if (cut.holeX > 0 && cut.holeY > 0)
+        EllipsePath(cx, cy, cut.holeX, cut.holeY);
+    cairo_set_fill_rule(m_pContext, CAIRO_FILL_RULE_EVEN_ODD);
+}
+
+void Canvas::FillFrame(const Box &frame, const FrameCut &cut, const Colour &colour) {
+    cairo_save(m_pContext);
+    FramePath(frame, cut);
+    cairo_set_source_rgb(m_pContext, colour.red, colour.green, colour.blue);
+    cairo_fill(m_pContext);
+    cairo_restore(m_pContext);
+}
+
+void Canvas::Picture(cairo_surface_t *picture, double width, double height, const Box &frame,
+                     const FrameCut &cut) {
     const double frameWidth = frame.x1 - frame.x0;
     const double frameHeight = frame.y1 - frame.y0;
     if (width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0)
         return;
     const double scale = std::max(frameWidth / width, frameHeight / height);
     cairo_save(m_pContext);
-    cairo_rectangle(m_pContext, cut.x0, cut.y0, cut.x1 - cut.x0, cut.y1 - cut.y0);
+    FramePath(frame, cut);
     cairo_clip(m_pContext);
     cairo_translate(m_pContext, frame.x0 + (frameWidth - width * scale) / 2,
                     frame.y0 + (frameHeight - height * scale) / 2);

@@ -26,6 +26,14 @@ struct Colour {
 
 enum class Alignment { kLeft, kCentre, kRight };
 
+// The shape a picture frame cuts its fill and picture to: the frame, or the ellipse it holds;
+// either with a hole of the given radii at its centre (0: none), where the paper shows (the
+// disc label: its rim and hole).
+struct FrameCut {
+    bool ellipse = false;
+    double holeX = 0, holeY = 0;
+};
+
 // A line of text as drawn, also for the SVG's text layer.
 struct DrawnLine {
     std::string text; // UTF-8
@@ -70,7 +78,10 @@ public:
     // cut at the frame's edges. A PDF or SVG page holds the surface until the page is written
     // (Cairo draws it then); the canvas keeps it so long, and lets it go only after that, when
     // Cairo no longer needs a copy of it.
-    void Picture(cairo_surface_t *picture, double width, double height, const Box &frame);
+    void Picture(cairo_surface_t *picture, double width, double height, const Box &frame,
+                 const FrameCut &cut);
+    // The frame's fill, cut as its picture is.
+    void FillFrame(const Box &frame, const FrameCut &cut, const Colour &colour);
     // The share of the page's area that the box, grown by margin on every side, covers.
     double PageShare(const Box &box, double margin) const;
     // A frame whose picture cannot be drawn: its outline and both diagonals.
@@ -90,6 +101,9 @@ private:
     // The box cut to the page grown by a page on each side: what is drawn stays the same,
     // and coordinates stay where Cairo's fixed-point numbers hold them.
     Box Bounded(const Box &box) const;
+    // Sets the path of the frame as cut (its hole a second path, filled even-odd).
+    void FramePath(const Box &frame, const FrameCut &cut);
+    void EllipsePath(double cx, double cy, double rx, double ry);
 
     RenderOptions m_options;
     OutputSink *m_pSink;

@@ -254,9 +254,10 @@ bool DesignReader::Up() {
     m_levels.pop_back();
     if (kind == Kind::kText)
         EndText(closed);
-    else if (kind == Kind::kGroup)
+    else if (kind == Kind::kGroup) {
+        DrawCutLines(closed.cutLines);
         DrawBoxed(closed.partTexts, closed);
-    else if (kind == Kind::kPage)
+    } else if (kind == Kind::kPage)
         return EndPage();
     return true;
 }
@@ -342,7 +343,7 @@ void DesignReader::Rectangle(CNeltFileRecord *record) {
         return;
     if (style.hasFill)
         m_pCanvas->FillBox(box, style.fill);
-    m_pCanvas->StrokeBox(box, Points(lineWidth));
+    Outline({false, box, Points(lineWidth)}, style.hasFill);
 }
 
 void DesignReader::Ellipse(CNeltFileRecord *record) {
@@ -359,10 +360,7 @@ void DesignReader::Ellipse(CNeltFileRecord *record) {
     const Box box = {cx - radiusX, cy - radiusY, cx + radiusX, cy + radiusY};
     if (!m_pCanvas->Meets(box, Points(lineWidth)))
         return;
-    // Beyond this an ellipse's outline leaves the range Cairo's coordinates hold.
-    const double largest = 4 * (m_pCanvas->PageWidth() + m_pCanvas->PageHeight());
-    if (radiusX > largest || radiusY > largest || std::fabs(cx) > largest ||
-        std::fabs(cy) > largest) {
+    if (!WithinReach(box)) {
         Warn("page " + Number(uint64(m_nPages)) + ": the ellipse at record " +
              Number(uint64(m_nRecord)) + " reaches far beyond its page: not drawn");
         return;
@@ -372,8 +370,44 @@ void DesignReader::Ellipse(CNeltFileRecord *record) {
                          {Budget::kFill, Covered(box, style.hasFill, Points(lineWidth))}},
                         m_nRecord))
         return;
-    m_pCanvas->Ellipse(cx, cy, radiusX, radiusY, style.hasFill ? &style.fill : nullptr,
-                       Points(lineWidth));
+    if (style.hasFill)
+        m_pCanvas->Ellipse(cx, cy, radiusX, radiusY, &style.fill, 0);
+    Outline({true, box, Points(lineWidth)}, style.hasFill);
+}
+
+DesignReader::Level *DesignReader::PartLevel() {
+    for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level)
+        if (level->kind == Kind::kGroup)
+            return &*level;
+    return nullptr;
+}
+
+void DesignReader::Outline(const CutLine &line, bool filled) {
+    if (line.width <= 0)
+        return;
+    Level *part = filled ? nullptr : PartLevel();
+    if (part != nullptr)
+        part->cutLines.push_back(line);
+    else
+        DrawCutLines({line});
+}
+
+void DesignReader::DrawCutLines(const std::vector<CutLine> &lines) {
+    for (const CutLine &line : lines) {
+        const Box &box = line.box;
+        if (line.ellipse)
+            m_pCanvas->Ellipse((box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2, (box.x1 - box.x0) / 2,
+                               (box.y1 - box.y0) / 2, nullptr, line.width);
+        else
+            m_pCanvas->StrokeBox(box, line.width);
+    }
+}
+
+bool DesignReader::WithinReach(const Box &box) const {
+    // Beyond this an ellipse's outline leaves the range Cairo's coordinates hold.
+    const double largest = 4 * (m_pCanvas->PageWidth() + m_pCanvas->PageHeight());
+    return box.x1 - box.x0 <= 2 * largest && box.y1 - box.y0 <= 2 * largest &&
+           std::fabs(box.x0 + box.x1) <= 2 * largest && std::fabs(box.y0 + box.y1) <= 2 * largest;
 }
 
 void DesignReader::FillColour(CNeltFileRecord *record) {
@@ -394,12 +428,32 @@ void DesignReader::PictureFrame(CNeltFileRecord *record) {
     m_pending.kind = Kind::kFrame;
     m_pending.box = FetchBox(record);
     m_pending.record = m_nRecord;
+    // A shape and a hole after the box cut the frame.
+    const Box &frame = m_pending.box;
+    FrameCut &cut = m_pending.cut;
+    uint8 shape = 0;
+    int32 hole[2] = {0, 0};
+    if (record->FetchByte(&shape) && record->BodySize() >= 25)
+        FetchInt32s(record, hole, 2);
+    const std::string where = "page " + Number(uint64(m_nPages)) +
+                              ": the picture frame at record " + Number(uint64(m_nRecord));
+    if (shape > 1)
+        Warn(where + " has the shape " + Number(shape) +
+             ", not 0 (the frame) or 1 (the ellipse it holds): the frame is used");
+    cut.ellipse = shape == 1;
+    if (cut.ellipse && Drawing() && !WithinReach(frame)) {
+        Warn(where + " reaches far beyond its page: its picture is cut to the frame, not to an "
+                     "ellipse");
+        cut.ellipse = false;
+    }
+    // A hole is never wider than the frame.
+    cut.holeX = std::min(std::fabs(Points(hole[0])), (frame.x1 - frame.x0) / 2);
+    cut.holeY = std::min(std::fabs(Points(hole[1])), (frame.y1 - frame.y0) / 2);
     const Style &style = Current().style;
-    if (Drawing() && style.hasFill && m_pCanvas->Meets(m_pending.box, 0) &&
-        m_budget.Spend(
-            {{Budget::kObjects, 1}, {Budget::kFill, m_pCanvas->PageShare(m_pending.box, 0)}},
-            m_nRecord))
-        m_pCanvas->FillBox(m_pending.box, style.fill);
+    if (Drawing() && style.hasFill && m_pCanvas->Meets(frame, 0) &&
+        m_budget.Spend({{Budget::kObjects, 1}, {Budget::kFill, m_pCanvas->PageShare(frame, 0)}},
+                       m_nRecord))
+        m_pCanvas->FillFrame(frame, cut, style.fill);
 }
 
 void DesignReader::Picture(CNeltFileRecord *record) {
@@ -445,7 +499,7 @@ void DesignReader::Picture(CNeltFileRecord *record) {
     }
     if (!picture.reason.empty())
         Warn(named + " is damaged (" + picture.reason + "): drawn as far as it decodes");
-    m_pCanvas->Picture(picture.surface, picture.width, picture.height, frame);
+    m_pCanvas->Picture(picture.surface, picture.width, picture.height, frame, Current().opener.cut);
     cairo_surface_destroy(picture.surface);
 }
 
@@ -622,11 +676,11 @@ void DesignReader::DrawLine() {
 void DesignReader::EndText(Level &text) {
     if (text.boxed && !text.boxedText.lines.empty()) {
         // A text in a part waits for the part's end, where its table's other columns are.
-        for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level)
-            if (level->kind == Kind::kGroup && text.inPart) {
-                level->partTexts.push_back(std::move(text.boxedText));
-                return;
-            }
+        Level *part = text.inPart ? PartLevel() : nullptr;
+        if (part != nullptr) {
+            part->partTexts.push_back(std::move(text.boxedText));
+            return;
+        }
         DrawBoxed({text.boxedText}, text);
         return;
     }
@@ -663,6 +717,11 @@ void DesignReader::DrawBoxed(const std::vector<BoxedText> &texts, const Level &p
 }
 
 bool DesignReader::Finish() {
+    // A document that ends inside its levels draws what they keep (a part's cut lines and
+    // boxed texts) as their up records would.
+    while (m_nDeeper > 0 || m_levels.size() > 1)
+        if (!Up())
+            return false;
     if (m_bPageOpen && !EndPage())
         return false;
     if (m_nPages == 0) {

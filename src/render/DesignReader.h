@@ -57,6 +57,14 @@ private:
         int32 record = 0;
         int number = 0;   // of a part on its page, from 1
         std::string name; // of a part, as the document names it
+        FrameCut cut;     // of a picture frame
+    };
+
+    // A cut line (an outline with no fill in force) of a part, drawn when the part ends.
+    struct CutLine {
+        bool ellipse = false;
+        Box box = {0, 0, 0, 0};
+        double width = 0;
     };
 
     struct Level {
@@ -74,6 +82,8 @@ private:
         bool boxed = false;
         BoxedText boxedText;
         std::vector<BoxedText> partTexts;
+        // A part's cut lines, drawn over its pictures and under its boxed texts.
+        std::vector<CutLine> cutLines;
         // A text object's lines: how many, the last one's baseline offset, how many of them
         // start outside the part's box; whether a font size it cannot draw was named.
         uint64 lines = 0;
@@ -88,6 +98,13 @@ private:
     void PassOver(uint32 tag);
     // The record's body holds at least size bytes; otherwise a warning and false.
     bool BodyHolds(CNeltFileRecord *record, uint32 size, const char *what);
+    // The innermost part's level, or null outside every part.
+    Level *PartLevel();
+    // Draws an outline now, or, in a part with no fill in force, keeps it for the part's end.
+    void Outline(const CutLine &line, bool filled);
+    void DrawCutLines(const std::vector<CutLine> &lines);
+    // True when the box stays where Cairo's coordinates hold an ellipse in it.
+    bool WithinReach(const Box &box) const;
     // The share of the page a shape in the box covers: the box when filled, else its outline.
     double Covered(const Box &box, bool filled, double lineWidth) const;
 

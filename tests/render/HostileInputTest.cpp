@@ -142,6 +142,28 @@ down
 up
 )",
      render::Format::kPdf, true, "holds 7, not 0 (left), 1 (centre) or 2 (right)"},
+    {"a picture frame's shape out of range", R"(4000 u32 200000 200000
+down
+  4040 i32 20000 20000 180000 180000 u8 9 i32 5000 5000
+  down
+    67 wtext "picture.jpg" file "picture.jpg"
+  up
+up
+)",
+     render::Format::kPng, true,
+     "page 1: the picture frame at record 4 has the shape 9, not 0 (the frame) or 1 (the ellipse "
+     "it holds): the frame is used"},
+    {"a round picture frame far beyond its page, its hole wider still", R"(4000 u32 200000 200000
+down
+  4040 i32 -2000000000 -2000000000 2000000000 2000000000 u8 1 i32 2147483647 -2147483647
+  down
+    67 wtext "picture.jpg" file "picture.jpg"
+  up
+up
+)",
+     render::Format::kPng, true,
+     "page 1: the picture frame at record 4 reaches far beyond its page: its picture is cut to "
+     "the frame, not to an ellipse"},
     {"no page", "4001 wtext \"Design\"\n", render::Format::kPdf, false,
      "the document has no page record (tag 4000): there is nothing to draw"},
     {"records the renderer does not draw", R"(4000 u32 200000 200000

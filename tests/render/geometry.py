@@ -2,10 +2,12 @@
 """The bundled templates drawn with the examples and with projects made to strain them (a long
 title, long track titles, 30 and 99 tracks, Japanese, right-to-left), looked at in the PDF as a
 reader would: every text span inside its page and inside the part it stands in, inside the disc
-and off its hole on a label, at 4 pt or more, every track drawn.
+and off its hole on a label, at 4 pt or more, every track drawn; and the label as printed: its
+picture round, the paper showing outside the rim and in the hole, the cut lines over the picture.
 
     geometry.py BUILD_DIR SOURCE_DIR        (exit 77, skipped, without python3-fitz)
 """
+import math
 import os
 import re
 import subprocess
@@ -143,6 +145,55 @@ def faults(pdf, template, tracks):
     return found
 
 
+def label_faults(nel, pdf, template):
+    """What is wrong with the disc label as printed, one sentence each."""
+    pages = parts_of(TEMPLATES[template])
+    index, label = next((i, part) for i, page in enumerate(pages) for part in page
+                        if len(part["circles"]) == 2)
+    (cx, cy, rim), (_, _, hole) = label["circles"]
+    dpi = 100
+    png = nel[:-4] + "-label.png"
+    run = subprocess.run([os.path.join(BUILD, "nel"), "render", nel, "-o", png, "--page",
+                          str(index + 1), "--dpi", str(dpi)], capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    pixmap = fitz.Pixmap(png)
+
+    def colour(x, y):
+        return pixmap.pixel(int(x * dpi / 72), int(y * dpi / 72))[:3]
+
+    found = []
+    x0, y0, x1, y1 = label["box"]
+    margin = 3  # points from the cut lines, past their width and the smoothing of their edges
+    outside = [(x0 + margin, y0 + margin), (x1 - margin, y0 + margin),
+               (x0 + margin, y1 - margin), (x1 - margin, y1 - margin)]
+    turns = [2 * math.pi * n / 24 for n in range(24)]
+    in_hole = [(cx + 0.8 * hole * math.cos(t), cy + 0.8 * hole * math.sin(t)) for t in turns]
+    on_disc = [(cx + (rim - 2 * margin) * math.cos(t), cy + (rim - 2 * margin) * math.sin(t))
+               for t in turns]
+    for where, points in (("outside the rim", outside), ("in the hole", in_hole)):
+        printed = [p for p in points if colour(*p) != (255, 255, 255)]
+        if printed:
+            found.append("the label is printed %s at %d of %d points, the first at %s mm"
+                         % (where, len(printed), len(points),
+                            [round(v / MM, 1) for v in printed[0]]))
+    paper = [p for p in on_disc if colour(*p) == (255, 255, 255)]
+    if paper:
+        found.append("the label's picture leaves the paper bare inside the rim at %d of %d points"
+                     % (len(paper), len(on_disc)))
+    # In the PDF, the picture is painted before the rim's and the hole's cut lines.
+    document = fitz.open(pdf)
+    log = document[index].get_bboxlog()
+    pictures = [n for n, (kind, _) in enumerate(log) if kind == "fill-image"]
+    for radius, what in ((rim, "rim"), (hole, "hole")):
+        # A reader's box of a stroke is grown by a few points past the line's width.
+        strokes = [n for n, (kind, rect) in enumerate(log) if kind == "stroke-path" and
+                   abs((rect[0] + rect[2]) / 2 - cx) < 1 and
+                   abs((rect[2] - rect[0]) / 2 - radius) < 4]
+        if not strokes or (pictures and strokes[-1] < pictures[-1]):
+            found.append("the cut line of the label's %s is not drawn over its picture" % what)
+    return found
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="geometry-")
     long_title = "The Extraordinarily Long Title Of An Album Nobody Can Forget"
@@ -173,7 +224,7 @@ def main():
         for toc, codepage, tracks in runs:
             out = os.path.join(folder, template + "-" + os.path.basename(toc)[:-4])
             pdf, messages = render(toc, codepage, out)
-            for fault in faults(pdf, template, tracks):
+            for fault in faults(pdf, template, tracks) + label_faults(out + ".nel", pdf, template):
                 failed.append("%s with %s: %s" % (TEMPLATES[template], os.path.basename(toc),
                                                   fault))
     for fault in failed:

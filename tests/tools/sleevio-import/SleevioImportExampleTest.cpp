@@ -85,9 +85,11 @@ TEST(SleevioImportExample, TheSummerPartyUsesTheTemplateItsCompanionFileNames) {
     EXPECT_EQ(document.Count("CD-Cover"), 0u);
     EXPECT_EQ(document.Position("Zugabe: „Schön war's“"), document.Position("Begrüßung") + 5);
     EXPECT_EQ(document.Position("6."), document.Position("1.") + 5);
-    ASSERT_EQ(document.pictures.size(), 1u);
-    EXPECT_EQ(document.pictures[0].second,
-              ReadFile(std::string(SLEEVIO_EXAMPLES_SOURCE) + "/summer-party/cover.jpg"));
+    // The cover picture on the front and on the disc label.
+    ASSERT_EQ(document.pictures.size(), 2u);
+    for (const auto &picture : document.pictures)
+        EXPECT_EQ(picture.second,
+                  ReadFile(std::string(SLEEVIO_EXAMPLES_SOURCE) + "/summer-party/cover.jpg"));
 }
 
 } // namespace
