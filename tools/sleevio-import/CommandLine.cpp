@@ -178,7 +178,14 @@ bool TakeRendering(render::Format format, int argc, char *const *argv, CommandLi
             return false;
         }
     } else if (optind < argc && argv[optind][0] != '-' &&
-               tools::RenderFormatOf(argv[optind], &named) && named == format) {
+               tools::RenderFormatOf(argv[optind], &named)) {
+        // A drawing's file after the option is meant for it, whatever its extension: no input
+        // of an import ends in one.
+        if (named != format) {
+            *error = "option " + RenderOption(format) + " names a file ending in " +
+                     tools::RenderExtension(format);
+            return false;
+        }
         rendering.output = argv[optind++];
     }
     for (const Rendering &other : line->renderings) {

@@ -490,6 +490,7 @@ int Import(const CommandLine &line, const Console &console) {
     }
     const size_t total = inputs.size();
     size_t imported = 0;
+    bool usage = false;    // an input the command line cannot work with
     size_t unreadable = 0; // imported with characters their code page could not read
     for (size_t i = 0; i < total; ++i) {
         const std::string project = ShownInput(inputs[i].name);
@@ -534,6 +535,7 @@ int Import(const CommandLine &line, const Console &console) {
         }
         if (!outcome.done) {
             Say(console, project + ": " + outcome.reason);
+            usage = usage || outcome.usage;
             continue;
         }
         unreadable += outcome.unreadableCharacters ? 1 : 0;
@@ -553,7 +555,7 @@ int Import(const CommandLine &line, const Console &console) {
                          (unreadable > 0 ? " (" + std::to_string(unreadable) +
                                                " with characters their code page cannot read)"
                                          : std::string()));
-    return imported == total ? 0 : 1;
+    return usage ? 2 : imported == total ? 0 : 1;
 }
 
 int RunAction(const CommandLine &line, const Console &console) {

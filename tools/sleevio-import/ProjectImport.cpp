@@ -534,9 +534,16 @@ bool HandOver(FilterModule *module, const ImportJob &job, Handing *handing, FILE
 void ImportSleevioProject(FilterModule *module, const ImportJob &job, FILE *standardOutput,
                           ImportOutcome *outcome) {
     if (job.writeProject || !job.cover.empty()) {
-        outcome->reason = "--write-project and --cover go with an input that is converted into a "
-                          "project (a cue sheet, a burner's table, audio files, a disc); a "
-                          "project names its cover in its COVERBMP line";
+        const std::string given = job.writeProject && !job.cover.empty()
+                                      ? "--write-project and --cover go"
+                                  : job.writeProject ? "--write-project goes"
+                                                     : "--cover goes";
+        outcome->reason = given +
+                          " with an input that is converted into a project (a cue sheet, a "
+                          "burner's table, audio files, a disc)" +
+                          (job.cover.empty() ? ": a Sleevio project is one already"
+                                             : "; a project names its cover in its COVERBMP line");
+        outcome->usage = true;
         return;
     }
     if (!CheckProjectSize(job, &outcome->reason))

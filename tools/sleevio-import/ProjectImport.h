@@ -51,6 +51,8 @@ struct ImportOutcome {
     bool unreadableCharacters = false;
     // The documents written (one a disc of a set), or the project with --write-project.
     std::vector<std::string> documents;
+    // It failed because the command line cannot work with this input (exit status 2).
+    bool usage = false;
 };
 
 // Imports job.project: a Sleevio project as the filter reads it, any other input through the

@@ -303,5 +303,30 @@ TEST(SleevioImportUsage, RefusesACommandLineThatCannotWorkWithStatusTwo) {
     }
 }
 
+TEST(SleevioImportUsage, AnOptionThatCannotGoWithAProjectNamesItselfWithStatusTwo) {
+    Scratch dir;
+    WriteFile(dir / "a.toc", ProjectText("Night Songs", "", {"One"}));
+    WriteFile(dir / "front.jpg", "\xFF\xD8\xFF\xD9");
+    const struct {
+        std::vector<std::string> options;
+        const char *message;
+    } kCases[] = {
+        {{"--cover", dir / "front.jpg"},
+         "--cover goes with an input that is converted into a project (a cue sheet, a burner's "
+         "table, audio files, a disc); a project names its cover in its COVERBMP line"},
+        {{"--write-project", "-o", dir / "b.toc"},
+         "--write-project goes with an input that is converted into a project (a cue sheet, a "
+         "burner's table, audio files, a disc): a Sleevio project is one already"},
+    };
+    for (const auto &refused : kCases) {
+        std::vector<std::string> arguments = {"--module", ModulePath(), dir / "a.toc"};
+        arguments.insert(arguments.end(), refused.options.begin(), refused.options.end());
+        const ToolRun run = RunTool(arguments);
+        EXPECT_EQ(run.status, 2) << refused.message;
+        EXPECT_EQ(run.err, "sleevio-import: " + dir / "a.toc" + ": " + refused.message + "\n");
+        EXPECT_FALSE(Exists(dir / "a.nel"));
+    }
+}
+
 } // namespace
 } // namespace importtest

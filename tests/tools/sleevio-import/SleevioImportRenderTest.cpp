@@ -170,6 +170,7 @@ TEST_F(SleevioImportRender, RefusesRenderingsThatCannotWork) {
         {{"a.toc", "-o", "-", "--pdf"}, "cannot be rendered; give -o FILE"},
         {{"--check", "a.toc", "--png"}, "--png goes with an import only"},
         {{"a.toc", "--pdf=x.png"}, "option --pdf names a file ending in .pdf"},
+        {{"a.toc", "--pdf", "x.png"}, "option --pdf names a file ending in .pdf"},
         {{"a.toc", "--pdf", "--pdf"}, "option --pdf is given twice"},
     };
     for (const auto &refused : kCases) {
