@@ -75,7 +75,7 @@ _sleevio_import() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "-o --output -d --directory -t --template --list-templates
             --codepage --cover --write-project --pdf --svg --png --check --module --registered
-            --list-filters --register --unregister -v --verbose -h --help --version --any-cover
+            --list-filters --json --register --unregister -v --verbose -h --help --version --any-cover
             --max-project --max-record --max-output --max-ratio --disc --disc-number --times
             --title-format --allow-empty -q --quiet --force" -- "$cur"))
         return

@@ -43,6 +43,7 @@ enum LongOnly {
     kOptTitleFormat,
     kOptAllowEmpty,
     kOptForce,
+    kOptJson,
 };
 
 // The leading ":" makes a missing value its own answer.
@@ -55,6 +56,7 @@ const option kLongOptions[] = {
     {"verbose", no_argument, nullptr, 'v'},
     {"quiet", no_argument, nullptr, 'q'},
     {"force", no_argument, nullptr, kOptForce},
+    {"json", no_argument, nullptr, kOptJson},
     {"help", no_argument, nullptr, 'h'},
     {"check", no_argument, nullptr, kOptCheck},
     {"list-filters", no_argument, nullptr, kOptListFilters},
@@ -258,6 +260,11 @@ bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
         *error = "-v and -q cannot be given together";
         return false;
     }
+    if (line->json && line->action != CommandLine::kListTemplates &&
+        line->action != CommandLine::kCheck && line->action != CommandLine::kListFilters) {
+        *error = "--json goes with --list-templates, --check and --list-filters";
+        return false;
+    }
     return ValidateRenderings(*line, error);
 }
 
@@ -331,6 +338,9 @@ bool ParseCommandLine(const std::vector<std::string> &arguments, CommandLine *li
             break;
         case kOptForce:
             line->force = true;
+            break;
+        case kOptJson:
+            line->json = true;
             break;
         case kOptModule:
             if (!TakeValue("--module", &line->modulePath, error))

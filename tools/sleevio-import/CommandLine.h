@@ -63,6 +63,7 @@ struct CommandLine {
     bool verbose = false;
     bool quiet = false;      // -q: no warnings and notes, errors only
     bool force = false;      // --force: replace existing outputs, write a document to a terminal
+    bool json = false;       // --json: a listing as one JSON document
     bool anyCover = false;   // --any-cover: a cover need not be a picture
     bool disc = false;       // --disc: the inputs are discs or disc images (none: the drive)
     int discNumber = 0;      // --disc-number N: the one disc of a set to import

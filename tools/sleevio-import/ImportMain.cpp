@@ -7,6 +7,7 @@
 #include "FilterModule.h"
 #include "FilterRegistry.h"
 #include "HostSystem.h"
+#include "JsonText.h"
 #include "MessageText.h"
 #include "OutputSystem.h"
 #include "ProgramDirectory.h"
@@ -98,6 +99,21 @@ int ListFilters(const CommandLine &line, const Console &console) {
         if (!line.quiet)
             Say(console, "warning: " + problem);
     }
+    if (line.json) {
+        std::string json = "{\"filters\":[";
+        for (size_t i = 0; i < filters.size(); ++i) {
+            const RegisteredFilter &filter = filters[i];
+            json += std::string(i > 0 ? "," : "") +
+                    "{\"type\":" + tools::JsonString(filter.typeName) +
+                    ",\"pattern\":" + tools::JsonString(filter.extensions) +
+                    ",\"filter\":" + std::to_string(filter.filterId) +
+                    ",\"hive\":" + tools::JsonString(filter.hive) +
+                    ",\"class\":" + tools::JsonString(filter.classId) +
+                    ",\"module\":" + tools::JsonString(filter.modulePath) + "}";
+        }
+        std::fprintf(console.out, "%s]}\n", json.c_str());
+        return 0;
+    }
     if (filters.empty()) {
         std::fprintf(console.out, "no import filters are registered\n");
         return 0;
@@ -154,9 +170,19 @@ int Check(const CommandLine &line, const Console &console) {
     if (!LoadModule(line, &module, console))
         return 1;
     int status = 0;
+    std::string json;
     for (const std::string &project : line.projects) {
         std::string error;
         const long score = CompatibilityScore(&module, Absolute(project), &error);
+        if (line.json) {
+            json += std::string(json.empty() ? "" : ",") +
+                    "{\"project\":" + tools::JsonString(project) +
+                    (score < 0 ? ",\"error\":" + tools::JsonString(error)
+                               : ",\"score\":" + std::to_string(score)) +
+                    "}";
+            status = score < 0 ? 1 : status;
+            continue;
+        }
         if (score < 0) {
             Say(console, project + ": " + error);
             status = 1;
@@ -171,6 +197,8 @@ int Check(const CommandLine &line, const Console &console) {
             std::fprintf(console.out, "%s: %ld\n", tools::Printable(project).c_str(), score);
         }
     }
+    if (line.json)
+        std::fprintf(console.out, "{\"projects\":[%s]}\n", json.c_str());
     return status;
 }
 
@@ -364,6 +392,24 @@ int ListTemplatesAction(const CommandLine &line, const Console &console) {
         return 1;
     }
     const std::vector<TemplateEntry> entries = ListTemplates(modulePath, line.limits);
+    if (line.json) {
+        std::string json = "{\"templates\":[";
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const TemplateEntry &entry = entries[i];
+            std::string placeholders;
+            for (const std::string &name : entry.placeholders)
+                placeholders += (placeholders.empty() ? "" : ",") + tools::JsonString(name);
+            json += std::string(i > 0 ? "," : "") + "{\"name\":" + tools::JsonString(entry.name) +
+                    ",\"kind\":" + tools::JsonString(entry.kind) +
+                    ",\"default\":" + (entry.isDefault ? "true" : "false") +
+                    ",\"readable\":" + (entry.readable ? "true" : "false") +
+                    ",\"description\":" + tools::JsonString(entry.description) +
+                    ",\"path\":" + tools::JsonString(entry.path) + ",\"placeholders\":[" +
+                    placeholders + "]}";
+        }
+        std::fprintf(console.out, "%s]}\n", json.c_str());
+        return 0;
+    }
     if (entries.empty())
         std::fprintf(console.out, "no templates found\n");
     for (const TemplateEntry &entry : entries) {

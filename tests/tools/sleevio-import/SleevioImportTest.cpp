@@ -113,3 +113,30 @@ TEST(SleevioImportProgram, LoadsTheModuleBesideItselfAndFindsACoverBesideTheProj
 
 } // namespace
 } // namespace importtest
+
+namespace importtest {
+namespace {
+
+TEST(SleevioImport, ListsAsOneJsonDocumentThatJqReads) {
+    Scratch dir;
+    WriteFile(dir / "a \"b\".toc", kProject);
+    const ToolRun check =
+        RunTool({"--module", ModulePath(), "--check", "--json", dir / "a \"b\".toc"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "{\"projects\":[{\"project\":\"" + dir.Path() +
+                             "/a \\\"b\\\".toc\",\"score\":10}]}\n");
+    const ToolRun templates = RunTool({"--module", ModulePath(), "--list-templates", "--json"});
+    EXPECT_EQ(templates.status, 0) << templates.err;
+    WriteFile(dir / "templates.json", templates.out);
+    const ToolRun jq = RunCommand({"jq", "-e",
+                                   "[.templates[] | select(.default and .readable and "
+                                   "(.placeholders | index(\"#TXT_TITLE\")))] | length == 1",
+                                   dir / "templates.json"});
+    EXPECT_EQ(jq.status, 0) << jq.out << jq.err << templates.out;
+    const ToolRun filters = RunTool({"--list-filters", "--json"});
+    EXPECT_EQ(filters.status, 0) << filters.err;
+    EXPECT_EQ(filters.out.compare(0, 12, "{\"filters\":["), 0) << filters.out;
+}
+
+} // namespace
+} // namespace importtest
