@@ -638,7 +638,10 @@ int Run(const std::vector<std::string> &arguments, const Console &console) {
                      kProjectExtension);
         return 2;
     }
-    int status = RunAction(line, console);
+    // -q keeps the terminal quiet of the progress line too.
+    Console shown = console;
+    shown.progress = console.progress && !line.quiet;
+    int status = RunAction(line, shown);
     // What was printed must have arrived: a listing into a full disk is a failure.
     if (line.output != "-" && (std::fflush(console.out) != 0 || std::ferror(console.out))) {
         Say(console, std::string("cannot write to standard output: ") + std::strerror(errno));
