@@ -93,6 +93,10 @@ void DesignReader::Warn(const std::string &text) {
 }
 
 void DesignReader::PassOver(uint32 tag) {
+    // The filter writes a filler where the template had a record the engine consumed: it was
+    // never meant to be drawn, and every imported document holds some.
+    if (tag == kTagFiller)
+        return;
     auto found = m_passedOver.find(tag);
     if (found != m_passedOver.end())
         ++found->second;

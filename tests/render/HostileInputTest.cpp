@@ -166,7 +166,8 @@ up
      "the frame, not to an ellipse"},
     {"no page", "4001 wtext \"Design\"\n", render::Format::kPdf, false,
      "the document has no page record (tag 4000): there is nothing to draw"},
-    {"records the renderer does not draw", R"(4000 u32 200000 200000
+    {"records the renderer does not draw, fillers the filter writes not counted",
+     R"(4000 u32 200000 200000
 down
   9999 hex 01
   9999 hex 02
@@ -174,8 +175,7 @@ down
 up
 4001 wtext "outside a page"
 )",
-     render::Format::kPdf, true,
-     "records not drawn, passed over: tag 12 x1, tag 4001 x1, tag 9999 x2"},
+     render::Format::kPdf, true, "records not drawn, passed over: tag 4001 x1, tag 9999 x2"},
 };
 
 class HostileInputTest : public ::testing::TestWithParam<HostileCase> {};

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <set>
 
 #ifndef SLEEVIO_IMPORT_VERSION
 #define SLEEVIO_IMPORT_VERSION "unknown"
@@ -446,7 +447,8 @@ std::string RenderingPath(const Rendering &rendering, const std::string &documen
 
 // Draws the document of an import into each rendering asked for; false when one failed.
 bool RenderDocument(const CommandLine &line, const std::string &project,
-                    const std::string &document, const Console &console) {
+                    const std::string &document, const Console &console,
+                    std::set<std::string> *said) {
     bool rendered = true;
     for (const Rendering &rendering : line.renderings) {
         const std::string output = RenderingPath(rendering, document);
@@ -461,8 +463,9 @@ bool RenderDocument(const CommandLine &line, const std::string &project,
             if (!line.quiet)
                 Say(console, project + ": warning: " + warning);
         }
+        // What the drawings note alike (the faces substituted) is said once a run.
         for (const std::string &note : outcome.notes) {
-            if (line.verbose)
+            if (line.verbose && said->insert(note).second)
                 Say(console, project + ": note: " + note);
         }
         if (!outcome.done) {
@@ -536,8 +539,9 @@ int Import(const CommandLine &line, const Console &console) {
     }
     const size_t total = inputs.size();
     size_t imported = 0;
-    bool usage = false;    // an input the command line cannot work with
-    size_t unreadable = 0; // imported with characters their code page could not read
+    bool usage = false;         // an input the command line cannot work with
+    std::set<std::string> said; // the notes of the drawings said so far
+    size_t unreadable = 0;      // imported with characters their code page could not read
     for (size_t i = 0; i < total; ++i) {
         const std::string project = ShownInput(inputs[i].name);
         ShowProgress(console, i, total, project);
@@ -589,7 +593,7 @@ int Import(const CommandLine &line, const Console &console) {
         for (const std::string &document : outcome.documents) {
             if (line.verbose)
                 Say(console, project + " -> " + document);
-            rendered = RenderDocument(line, project, document, console) && rendered;
+            rendered = RenderDocument(line, project, document, console, &said) && rendered;
         }
         if (rendered)
             ++imported;

@@ -110,13 +110,18 @@ TEST_F(SleevioImportRender, WithADirectoryEachProjectsRenderingsGoBesideItsDocum
         EXPECT_NE(svg.find(std::string(">") + text + "</text>"), std::string::npos) << text;
 }
 
-TEST_F(SleevioImportRender, VerboseNamesSubstitutedFontsAndTheRenderingWritten) {
+TEST_F(SleevioImportRender, VerboseNamesSubstitutedFontsOnceAndTheRenderingsWritten) {
     const ToolRun run = RunTool({"--module", ModulePath(), "-v", AlbumProject(), "-o",
-                                 dir / "a.nel", "--png=" + dir / "a.png"});
+                                 dir / "a.nel", "--png=" + dir / "a.png", "--pdf"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("font Futura: not on this machine; drawn with "), std::string::npos)
-        << run.err;
+    const std::string substituted = "font Futura: not on this machine; drawn with ";
+    const size_t first = run.err.find(substituted);
+    EXPECT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(substituted, first + 1), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(" -> " + dir / "a.png"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" -> " + dir / "a.pdf"), std::string::npos) << run.err;
+    // The fillers the filter writes for the records the engine consumed are not drawings.
+    EXPECT_EQ(run.err.find("tag 12"), std::string::npos) << run.err;
 }
 
 TEST_F(SleevioImportRender, ARenderingThatCannotBeWrittenFailsTheImportAndKeepsTheDocument) {
