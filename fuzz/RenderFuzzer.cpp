@@ -1,8 +1,9 @@
 // Fuzz target: a native document drawn by the renderer, its records interpreted as design
-// records. The first byte chooses the output (PNG at a low resolution, SVG or PDF), the rest
-// is the document. A rendering that succeeds must have produced output; its warnings are
-// bounded in number. The budgets are small, so that the most a legal document of the fuzzer's
-// length can make the renderer do stays far inside the time-out: a time-out is a fault.
+// records. The first byte chooses the output (PNG at a low resolution, SVG or PDF) and the page
+// (one, or every page), the rest is the document. A rendering that succeeds must have produced
+// output; its warnings are bounded in number. The budgets are small, so that the most a legal
+// document of the fuzzer's length can make the renderer do stays far inside the time-out: a
+// time-out is a fault.
 #include "FuzzSupport.h"
 
 #include "render/Renderer.h"
@@ -12,9 +13,20 @@
 
 namespace {
 
-// Counts the bytes instead of keeping them.
+// Counts the bytes instead of keeping them. The pages of a drawing of every page come in their
+// order, each with bytes of its own.
 class CountingSink : public render::OutputSink {
 public:
+    bool BeginPage(int page) override {
+        if (page != m_nPages + 1 || (m_nPages > 0 && m_nBytes == m_nPageStart)) {
+            std::fprintf(stderr, "page %d begun after page %d of %zu bytes\n", page, m_nPages,
+                         m_nBytes - m_nPageStart);
+            std::abort();
+        }
+        m_nPages = page;
+        m_nPageStart = m_nBytes;
+        return true;
+    }
     bool Write(const unsigned char *, size_t size) override {
         m_nBytes += size;
         return true;
@@ -23,6 +35,8 @@ public:
 
 private:
     size_t m_nBytes = 0;
+    int m_nPages = 0;
+    size_t m_nPageStart = 0;
 };
 
 const render::Format kFormats[] = {render::Format::kPng, render::Format::kSvg,
@@ -50,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8 *data, size_t size) {
         return 0;
     render::RenderOptions options;
     options.format = kFormats[control % 3];
-    options.page = 1 + (control >> 2) % 4;
+    // Pages 1 to 4, or every page.
+    options.page = (control >> 2) % 5;
     options.dpi = 9;
     options.budget = FuzzBudget();
     options.limits.record = uint64(1) << 20;

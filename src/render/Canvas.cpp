@@ -108,13 +108,19 @@ bool Canvas::Check(cairo_status_t status, std::string *error) {
 bool Canvas::BeginPage(double width, double height, std::string *error) {
     m_nWidth = width;
     m_nHeight = height;
+    ++m_nPages;
     if (m_options.format == Format::kPdf && m_pSurface != nullptr) {
         cairo_pdf_surface_set_size(m_pSurface, width, height);
         return Check(cairo_surface_status(m_pSurface), error);
     }
-    if (m_pSurface != nullptr) {
+    const bool everyPage = m_options.format != Format::kPdf && m_options.page == kEveryPage;
+    if (m_nPages > 1 && !everyPage) {
         *error = "an SVG or PNG holds one page";
         return false;
+    }
+    if (everyPage && !m_pSink->BeginPage(m_nPages)) {
+        m_bSinkFailed = true;
+        return Check(CAIRO_STATUS_WRITE_ERROR, error);
     }
     double scale = 1;
     switch (m_options.format) {
@@ -162,24 +168,39 @@ bool Canvas::EndPage(std::string *error) {
         cairo_show_page(m_pContext);
         ReleasePictures();
         return Check(cairo_status(m_pContext), error);
-    case Format::kSvg:
+    case Format::kSvg: {
         cairo_surface_finish(m_pSurface);
         ReleasePictures();
-        if (!Check(cairo_surface_status(m_pSurface), error))
-            return false;
-        return FinishSvg() || Check(CAIRO_STATUS_WRITE_ERROR, error);
-    case Format::kPng:
+        const bool written = Check(cairo_surface_status(m_pSurface), error) &&
+                             (FinishSvg() || Check(CAIRO_STATUS_WRITE_ERROR, error));
+        DropSurface();
+        return written;
+    }
+    case Format::kPng: {
         cairo_surface_flush(m_pSurface);
-        return Check(cairo_surface_write_to_png_stream(m_pSurface, &Canvas::WriteOut, this), error);
+        const bool written =
+            Check(cairo_surface_write_to_png_stream(m_pSurface, &Canvas::WriteOut, this), error);
+        DropSurface();
+        return written;
+    }
     }
     return true;
 }
 
+void Canvas::DropSurface() {
+    cairo_destroy(m_pContext);
+    m_pContext = nullptr;
+    cairo_surface_destroy(m_pSurface);
+    m_pSurface = nullptr;
+}
+
 bool Canvas::Finish(std::string *error) {
-    if (m_pSurface == nullptr) {
+    if (m_nPages == 0) {
         *error = "nothing was drawn";
         return false;
     }
+    if (m_pSurface == nullptr)
+        return Check(CAIRO_STATUS_SUCCESS, error);
     cairo_surface_finish(m_pSurface);
     return Check(cairo_surface_status(m_pSurface), error);
 }

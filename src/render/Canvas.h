@@ -1,5 +1,6 @@
 // The Cairo surface a rendering draws on, one page at a time: a PDF surface whose pages take
-// the size of each page record, or one page as SVG or as a PNG image at a chosen resolution.
+// the size of each page record, or a page as SVG or as a PNG image at a chosen resolution, a
+// surface of its own for each page of a drawing of every page.
 // Coordinates are points (1000 millipoints) from the page's top left corner, y downwards.
 #pragma once
 
@@ -60,7 +61,8 @@ public:
     // Starts a page of width x height points; false with the reason when no surface of that
     // size can be made.
     bool BeginPage(double width, double height, std::string *error);
-    // Ends the page begun last: a PDF goes on to its next page, an SVG or PNG is complete.
+    // Ends the page begun last: a PDF goes on to its next page, an SVG or PNG is complete and
+    // its surface let go.
     bool EndPage(std::string *error);
     // Writes what is not written yet; false when the output could not be written whole.
     bool Finish(std::string *error);
@@ -98,6 +100,8 @@ private:
     bool FinishSvg();
     // Lets go of the pictures of the page just written.
     void ReleasePictures();
+    // Lets go of the surface of an SVG or PNG page once it is written.
+    void DropSurface();
     // The box cut to the page grown by a page on each side: what is drawn stays the same,
     // and coordinates stay where Cairo's fixed-point numbers hold them.
     Box Bounded(const Box &box) const;
@@ -110,6 +114,7 @@ private:
     bool m_bSinkFailed = false;
     cairo_surface_t *m_pSurface = nullptr;
     cairo_t *m_pContext = nullptr;
+    int m_nPages = 0; // begun so far
     double m_nWidth = 0;
     double m_nHeight = 0;
     // The SVG's last bytes, held back until the text layer is put before "</svg>".

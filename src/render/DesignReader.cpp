@@ -291,7 +291,8 @@ bool DesignReader::BeginPage(CNeltFileRecord *record) {
         return false;
     }
     m_bPageOpen = true;
-    m_bPageDrawn = m_options.format == Format::kPdf || m_nPages == m_options.page;
+    m_bPageDrawn = m_options.format == Format::kPdf || m_options.page == kEveryPage ||
+                   m_nPages == m_options.page;
     m_nParts = 0;
     m_pending.kind = Kind::kPage;
     if (m_bPageDrawn && !m_pCanvas->BeginPage(Points(width), Points(height), &m_sError)) {
@@ -732,7 +733,8 @@ bool DesignReader::Finish() {
         m_sError = "the document has no page record (tag 4000): there is nothing to draw";
         return false;
     }
-    if (m_options.format != Format::kPdf && m_options.page > m_nPages) {
+    if (m_options.format != Format::kPdf && m_options.page != kEveryPage &&
+        m_options.page > m_nPages) {
         m_sError = "the document has " + Number(uint64(m_nPages)) +
                    (m_nPages == 1 ? " page" : " pages") + ": there is no page " +
                    Number(uint64(m_options.page));

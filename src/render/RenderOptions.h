@@ -45,9 +45,12 @@ struct PageBudget {
 // How many pages' budgets a whole PDF may use.
 const uint64 kDocumentPages = 32;
 
+// RenderOptions::page for an SVG or PNG of each page, every page an output of its own.
+const int kEveryPage = 0;
+
 struct RenderOptions {
     Format format = Format::kPdf;
-    // The page an SVG or a PNG shows, from 1; a PDF holds every page.
+    // The page an SVG or a PNG shows, from 1, or kEveryPage; a PDF holds every page.
     int page = 1;
     // Pixels per inch of a PNG; PDF and SVG are drawn in points.
     double dpi = kDefaultDpi;
@@ -56,10 +59,16 @@ struct RenderOptions {
     PageBudget budget;
 };
 
-// Where the output's bytes go.
+// Where the output's bytes go. A PDF, or the one page of an SVG or PNG, is one output. An SVG
+// or PNG of kEveryPage is one output a page, in the order of the pages, each complete before the
+// next begins: BeginPage comes before the first byte of each, so that a sink can give every page
+// a file of its own; the rendering reads the document once for all of them.
 class OutputSink {
 public:
     virtual ~OutputSink() = default;
+    // The output of page (from 1) of a drawing of every page begins; the bytes before it were
+    // the whole output of the page before. False stops the rendering.
+    virtual bool BeginPage(int page) = 0;
     virtual bool Write(const unsigned char *data, size_t size) = 0;
 };
 

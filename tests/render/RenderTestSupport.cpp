@@ -17,14 +17,20 @@ namespace {
 
 class StringSink : public render::OutputSink {
 public:
-    explicit StringSink(std::string *bytes) : m_pBytes(bytes) {}
+    explicit StringSink(Rendering *rendering) : m_pRendering(rendering) {}
+    bool BeginPage(int) override {
+        m_pRendering->pages.emplace_back();
+        return true;
+    }
     bool Write(const unsigned char *data, size_t size) override {
-        m_pBytes->append(reinterpret_cast<const char *>(data), size);
+        m_pRendering->bytes.append(reinterpret_cast<const char *>(data), size);
+        if (!m_pRendering->pages.empty())
+            m_pRendering->pages.back().append(reinterpret_cast<const char *>(data), size);
         return true;
     }
 
 private:
-    std::string *m_pBytes;
+    Rendering *m_pRendering;
 };
 
 struct PngSource {
@@ -117,7 +123,7 @@ std::string Scratch::Build(const std::string &text, const std::string &name) con
 
 Rendering Render(const std::string &path, const render::RenderOptions &options) {
     Rendering rendering;
-    StringSink sink(&rendering.bytes);
+    StringSink sink(&rendering);
     rendering.done =
         render::RenderDocument(path, options, &sink, &rendering.report, &rendering.error);
     return rendering;

@@ -29,6 +29,8 @@ struct Rendering {
     bool done = false;
     std::string error;
     std::string bytes;
+    // Of a drawing of every page: each page's output, in the order BeginPage opened them.
+    std::vector<std::string> pages;
     render::RenderReport report;
 };
 

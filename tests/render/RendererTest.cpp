@@ -175,6 +175,59 @@ TEST_F(RendererTest, SvgAndPngShowThePageAskedFor) {
     EXPECT_EQ(third.error, "the document has 2 pages: there is no page 3");
 }
 
+// One reading of the document for every page: each page's output is whole (its own PNG, or SVG
+// with only its own texts), in the order of the pages; a PDF stays one output.
+TEST_F(RendererTest, SvgAndPngOfEveryPageGiveEachPageAnOutputOfItsOwn) {
+    const std::string last = "4000 u32 50000 80000\ndown\n  2100 i32 10000 40000 i32 0\n  down\n"
+                             "    4050 wtext \"DejaVu Sans\" u32 9000\n    2200\n    down\n"
+                             "      2201 wchars \"Back\"\n      2203\n    up\n  up\nup\n";
+    const std::string path =
+        scratch.Build(Document(std::string(kCoverPage) + "4000 u32 100000 50000\n" + last));
+    const Rendering png = RenderAs(path, render::Format::kPng, render::kEveryPage);
+    ASSERT_TRUE(png.done) << png.error;
+    ASSERT_EQ(png.pages.size(), 3u);
+    const int sizes[][2] = {{200, 200}, {100, 50}, {50, 80}};
+    for (size_t i = 0; i < 3; ++i) {
+        const Image image(png.pages[i]);
+        EXPECT_EQ(image.Width(), sizes[i][0]) << "page " << i + 1;
+        EXPECT_EQ(image.Height(), sizes[i][1]) << "page " << i + 1;
+    }
+    EXPECT_TRUE(Near(Image(png.pages[0]).At(30, 170), kFill, 2));
+    EXPECT_FALSE(Image(png.pages[1]).HasInk(0, 0, 99, 49)) << "the empty page";
+    EXPECT_TRUE(Image(png.pages[2]).HasInk(10, 30, 40, 42)) << "the last page's text";
+    EXPECT_EQ(png.bytes, png.pages[0] + png.pages[1] + png.pages[2]);
+
+    const Rendering svg = RenderAs(path, render::Format::kSvg, render::kEveryPage);
+    ASSERT_TRUE(svg.done) << svg.error;
+    ASSERT_EQ(svg.pages.size(), 3u);
+    const std::vector<std::vector<std::string>> texts = {
+        {"Blue Train", "Side <A> & \"B\""}, {}, {"Back"}};
+    for (size_t i = 0; i < 3; ++i) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_buffer(svg.pages[i].data(), svg.pages[i].size()))
+            << "page " << i + 1;
+        std::vector<std::string> found;
+        for (const pugi::xpath_node &node : document.select_nodes("//text"))
+            found.push_back(node.node().child_value());
+        EXPECT_EQ(found, texts[i]) << "page " << i + 1;
+    }
+
+    const Rendering pdf = RenderAs(path, render::Format::kPdf, render::kEveryPage);
+    ASSERT_TRUE(pdf.done) << pdf.error;
+    EXPECT_TRUE(pdf.pages.empty());
+    EXPECT_NE(pdf.bytes.find("/Count 3"), std::string::npos);
+}
+
+TEST_F(RendererTest, APageThatCannotBeDrawnFailsADrawingOfEveryPage) {
+    const std::string path =
+        scratch.Build(Document(std::string(kCoverPage) + "4000 u32 100000 0\n"));
+    const Rendering png = RenderAs(path, render::Format::kPng, render::kEveryPage);
+    EXPECT_FALSE(png.done);
+    EXPECT_EQ(png.error,
+              "page 2 (record 30) is 100000 x 0 millipoints: a page needs a width and a height");
+    EXPECT_EQ(png.pages.size(), 1u);
+}
+
 TEST_F(RendererTest, AFaceTheMachineLacksIsSubstitutedAndNamed) {
     const std::string page = R"(4000 u32 200000 200000
 down

@@ -72,6 +72,10 @@ TEST(NelRender, AnswersBadUsageWithStatusTwo) {
         {{"render", "a.nel", "-o", "a.pdf", "--max-pixels", "1T"},
          "--max-pixels takes a number above 0"},
         {{"render", "a.nel", "-o", "a.pdf", "--max-record"}, "--max-record takes a number"},
+        {{"render", "a.nel", "-o", "a.png", "--format", "png"}, "--format goes with -o -"},
+        {{"render", "a.nel", "-o", "-", "--format", "jpg"}, "--format takes pdf, svg or png"},
+        {{"render", "a.nel", "-o", "-", "--page", "1"}, "a PDF holds every page"},
+        {{"dump", "a.nel", "--force"}, "unknown option '--force'"},
     };
     for (const auto &bad : kCases) {
         NelRun run(bad.arguments);
@@ -86,7 +90,8 @@ TEST(NelRender, WritesTheRenderingAndUnderVerboseNamesWhatWasPassedOver) {
     const std::string document = folder.Document("page.nel", kPage);
     NelRun run({"render", document, "-o", folder / "page.png", "--dpi", "36", "-v"});
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "nel: " + document + ": records not drawn, passed over: tag 9999 x1\n");
+    EXPECT_EQ(run.errors, "nel: " + document + ": records not drawn, passed over: tag 9999 x1\n" +
+                              "nel: " + document + " -> " + folder / "page.png" + "\n");
     const std::string png = ReadText(folder / "page.png");
     EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"page.nel", "page.png"}));
@@ -133,7 +138,9 @@ TEST(NelRender, ReadsTheDocumentFromStandardInputOrAFileUpToTheInputLimit) {
     const std::string document(built.begin(), built.end());
     NelRun run({"render", "-", "-o", folder / "page.svg", "-v"}, document);
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "nel: <stdin>: records not drawn, passed over: tag 9999 x1\n");
+    EXPECT_EQ(run.errors, "nel: <stdin>: records not drawn, passed over: tag 9999 x1\n"
+                          "nel: <stdin> -> " +
+                              folder / "page.svg" + "\n");
     EXPECT_NE(ReadText(folder / "page.svg").find("<svg"), std::string::npos);
     NelRun large({"render", "-", "-o", folder / "large.svg", "--max-input", "16"}, document);
     EXPECT_EQ(large.status, 1);
@@ -147,6 +154,120 @@ TEST(NelRender, ReadsTheDocumentFromStandardInputOrAFileUpToTheInputLimit) {
                                ": larger than the input limit of 16 bytes (--max-input BYTES "
                                "raises it)\n");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"page.nel", "page.svg"}));
+}
+
+// Three pages of different sizes; the third's height comes last in the text, for a document
+// whose last page cannot be drawn.
+std::string ThreePages(const std::string &lastHeight = "30000") {
+    return "4000 u32 100000 50000\n4000 u32 60000 40000\n4000 u32 20000 " + lastHeight + "\neof\n";
+}
+
+// The width and height of a PNG, from its header.
+std::pair<int, int> PngSize(const std::string &png) {
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+        return {0, 0};
+    const auto number = [&](size_t at) {
+        return int(uint8_t(png[at])) << 24 | int(uint8_t(png[at + 1])) << 16 |
+               int(uint8_t(png[at + 2])) << 8 | int(uint8_t(png[at + 3]));
+    };
+    return {number(16), number(20)};
+}
+
+TEST(NelRender, AnSvgOrPngWithoutPageDrawsEveryPageIntoAFileOfItsOwn) {
+    RenderFolder folder;
+    const std::string document = folder.Document("three.nel", ThreePages());
+    NelRun run({"render", document, "-o", folder / "Three.PNG", "--dpi", "72", "-v"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::pair<int, int> sizes[] = {{100, 50}, {60, 40}, {20, 30}};
+    std::string listed;
+    for (int page = 1; page <= 3; ++page) {
+        const std::string name = folder / ("Three-" + std::to_string(page) + ".PNG");
+        EXPECT_EQ(PngSize(ReadText(name)), sizes[page - 1]) << name;
+        listed += "nel: " + document + " -> " + name + "\n";
+    }
+    EXPECT_EQ(run.errors, listed);
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"Three-1.PNG", "Three-2.PNG", "Three-3.PNG", "three.nel"}));
+
+    NelRun one({"render", document, "-o", folder / "second.png", "--dpi", "72", "--page", "2"});
+    ASSERT_EQ(one.status, 0) << one.errors;
+    EXPECT_EQ(PngSize(ReadText(folder / "second.png")), sizes[1]);
+    NelRun svg({"render", document, "-o", folder / "three.svg"});
+    ASSERT_EQ(svg.status, 0) << svg.errors;
+    for (const char *name : {"three-1.svg", "three-2.svg", "three-3.svg"})
+        EXPECT_NE(ReadText(folder / name).find("<svg"), std::string::npos) << name;
+    EXPECT_FALSE(std::filesystem::exists(folder / "three.svg"));
+}
+
+// The pages are committed together once the last is drawn: a failure on any page, in the
+// drawing or in a page's file, leaves none of the run's files and the earlier ones as they were.
+TEST(NelRender, ADrawingOfEveryPageThatFailsLeavesNoneOfItsFiles) {
+    RenderFolder folder;
+    const std::string flat = folder.Document("flat.nel", ThreePages("0"));
+    const std::string three = folder.Document("three.nel", ThreePages());
+    folder.Write("out-1.png", "keep me");
+    std::filesystem::create_directory(folder / "dir-2.png");
+    const struct {
+        std::string document, output, error;
+    } kCases[] = {
+        {flat, folder / "out.png",
+         "nel: " + flat +
+             ": page 3 (record 3) is 20000 x 0 millipoints: a page needs a width and a height\n"},
+        {three, folder / "dir.png",
+         "nel: " + three + ": " + folder / "dir-2.png" + ": cannot be written: Is a directory\n"},
+    };
+    for (const auto &failing : kCases) {
+        NelRun run({"render", failing.document, "-o", failing.output, "--dpi", "72"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, failing.error);
+    }
+    EXPECT_EQ(ReadText(folder / "out-1.png"), "keep me");
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"dir-2.png", "flat.nel", "out-1.png", "three.nel"}));
+}
+
+// Standard output takes a PDF, or one page: the one page of its document, or the one --page
+// names; every page of several is refused as a command line that cannot work, writing nothing.
+TEST(NelRender, StandardOutputTakesAPdfOrOnePage) {
+    RenderFolder folder;
+    const std::string one = folder.Document("one.nel", kPage);
+    const std::string three = folder.Document("three.nel", ThreePages());
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string start; // of standard output
+        std::pair<int, int> size;
+        std::string errors;
+    } kCases[] = {
+        {{three}, 0, "%PDF-", {0, 0}, ""},
+        {{three, "--format", "pdf"}, 0, "%PDF-", {0, 0}, ""},
+        {{one, "--format", "png", "--dpi", "72"}, 0, "\x89PNG", {100, 50}, ""},
+        {{three, "--format", "png", "--dpi", "72", "--page", "3"}, 0, "\x89PNG", {20, 30}, ""},
+        {{three, "--format", "svg", "--page", "2"}, 0, "<?xml", {0, 0}, ""},
+        {{three, "--format", "svg"},
+         2,
+         "",
+         {0, 0},
+         "nel: " + three +
+             ": standard output takes one page and the document has more: choose one with "
+             "--page N, or name a file to have each page drawn into a file of its own\n"},
+    };
+    for (const auto &output : kCases) {
+        std::vector<std::string> arguments = {"render", "-o", "-"};
+        arguments.insert(arguments.end(), output.arguments.begin(), output.arguments.end());
+        NelRun run(arguments);
+        SCOPED_TRACE(arguments.back());
+        EXPECT_EQ(run.status, output.status);
+        EXPECT_EQ(run.errors, output.errors);
+        EXPECT_EQ(run.output.compare(0, output.start.size(), output.start), 0) << run.output;
+        if (output.start.empty()) {
+            EXPECT_EQ(run.output, "");
+        }
+        if (output.size.first != 0) {
+            EXPECT_EQ(PngSize(run.output), output.size);
+        }
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"one.nel", "three.nel"}));
 }
 
 // The limits of the reading and of the drawing are the user's to raise.

@@ -73,6 +73,9 @@ void KeepOnSignal(const std::string &path);
 // Makes stream pass bytes unchanged (a text-mode stream on Windows writes CR LF for LF).
 void UseBinaryMode(FILE *stream);
 
+// True when stream writes to a terminal, where a binary output is refused unless --force asks.
+bool IsTerminal(FILE *stream);
+
 // The system's text for an error number.
 std::string SystemReason(int error);
 

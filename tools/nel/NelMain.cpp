@@ -45,8 +45,9 @@ const uint64 kDefaultMaxInput = uint64(1) << 30;
 const char kUsage[] =
     "usage: nel dump [--json] [--max-input BYTES] [--max-record BYTES] [--max-ratio N]\n"
     "                FILE.nel [-o OUT.nel.txt]\n"
-    "       nel build [--max-input BYTES] FILE.nel.txt [-o OUT.nel]\n"
-    "       nel render FILE.nel -o OUT.pdf|OUT.svg|OUT.png [--page N] [--dpi D] [-v]\n"
+    "       nel build [--max-input BYTES] [--force] FILE.nel.txt [-o OUT.nel]\n"
+    "       nel render FILE.nel -o OUT.pdf|OUT.svg|OUT.png|- [--format pdf|svg|png]\n"
+    "                  [--page N] [--dpi D] [-v] [--force]\n"
     "                  [--max-input BYTES] [--max-record BYTES] [--max-ratio N]\n"
     "                  [--max-pixels N] [--max-objects N] [--max-text N] [--max-fonts N]\n"
     "                  [--max-fill N]\n"
@@ -60,20 +61,25 @@ const char kUsage[] =
     "build  turns the nel text form back into a native document; without -o, FILE.txt\n"
     "       is written as FILE.\n"
     "render draws the document's design records at true size: a PDF page for each page\n"
-    "       record, or one page (--page, from 1) as SVG or as PNG at D dots per inch\n"
-    "       (--dpi, default 150); -v names substituted fonts and records not drawn.\n"
+    "       record; SVG, or PNG at D dots per inch (--dpi, default 150): the one page\n"
+    "       --page N names (from 1) into OUT, else each page, a document of several\n"
+    "       pages into OUT-1.png, OUT-2.png, ... -o - writes a PDF or one page to\n"
+    "       standard output (--format, default pdf). -v names substituted fonts,\n"
+    "       records not drawn and the files written.\n"
     "       --max-record and --max-ratio stop its reading as they stop a dump; what a\n"
     "       page draws past a budget is left out with a warning: pictures of more than\n"
     "       --max-pixels (default 256M) pixels, more than --max-objects (5000) shapes,\n"
     "       pictures and lines, --max-text (200000) units of text, --max-fonts (64)\n"
     "       faces and sizes, --max-fill (20) times the page's area filled.\n"
-    "\"-\" names standard input or output. An input larger than --max-input (default 1G;\n"
-    "K, M and G multiply by 1024) is refused. The text form is described in nel(1)\n"
-    "and in " NEL_FORMAT_DOC ".\n"
+    "\"-\" names standard input or output. A native document, a PDF or a PNG is not\n"
+    "written to a terminal unless --force is given. An input larger than --max-input\n"
+    "(default 1G; K, M and G multiply by 1024) is refused. The text form is described\n"
+    "in nel(1) and in " NEL_FORMAT_DOC ".\n"
     "Exit status: 0 done, 1 failed, 2 bad usage.\n";
 
 struct Options {
     bool json = false;
+    bool force = false; // a native document may be written to a terminal
     std::string input;
     std::string output;
     uint64 maxInput = kDefaultMaxInput;
@@ -161,6 +167,23 @@ int Failed(FILE *err, const std::string &message) {
     return kExitFailed;
 }
 
+// A command line that cannot work, for a reason the usage text does not show.
+int Refused(FILE *err, const std::string &message) {
+    std::fprintf(err, "nel: %s\n", tools::Printable(message).c_str());
+    return kExitUsage;
+}
+
+// Binary bytes onto a terminal are noise, as gzip knows: what (a native document, a PDF, a
+// PNG) goes there only when --force asks.
+bool OntoTerminal(const std::string &output, FILE *out, bool force) {
+    return output == "-" && !force && tools::IsTerminal(out);
+}
+
+int RefusedOnTerminal(FILE *err, const std::string &what) {
+    return Refused(err, what + " is not written to a terminal; redirect standard output into a "
+                               "file or a pipe, name a file with -o FILE, or give --force");
+}
+
 // Standard input is copied to a temporary file first: the engine reads from files.
 bool CopyToTemporaryFile(FILE *in, uint64 limit, std::string *path, std::string *error) {
     std::string reason;
@@ -240,6 +263,8 @@ int Dump(const Options &options, FILE *in, FILE *out, FILE *err) {
 }
 
 int Build(const Options &options, FILE *in, FILE *out, FILE *err) {
+    if (OntoTerminal(options.output, out, options.force))
+        return RefusedOnTerminal(err, "a native document");
     std::vector<uint8> text;
     std::string error;
     if (!ReadAll(options.input, in, options.maxInput, &text, &error))
@@ -269,6 +294,10 @@ int Render(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE 
         return Usage(err, error);
     if (render.help)
         return Print(out, err, kUsage);
+    if (render.options.format != render::Format::kSvg &&
+        OntoTerminal(render.output, out, render.force))
+        return RefusedOnTerminal(
+            err, render.options.format == render::Format::kPdf ? "a PDF" : "a PNG picture");
     InputCopy copy;
     std::string path = render.input;
     if (render.input == "-") {
@@ -284,8 +313,9 @@ int Render(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE 
             return Failed(err, TooLarge(path, render.maxInput));
     }
     const std::string name = InputName(render.input);
-    if (!RenderFile(render, path, name, out, err, &error))
-        return Failed(err, name + ": " + error);
+    bool usage = false;
+    if (!RenderFile(render, path, name, out, err, &error, &usage))
+        return usage ? Refused(err, name + ": " + error) : Failed(err, name + ": " + error);
     return kExitOk;
 }
 
@@ -310,6 +340,8 @@ int Run(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE *er
             return Print(out, err, kUsage);
         } else if (argument == "--json" && command == "dump") {
             options.json = true;
+        } else if (argument == "--force" && command == "build") {
+            options.force = true;
         } else if (argument == "-o") {
             if (i + 1 >= arguments.size() || haveOutput)
                 return Usage(err, "-o takes one output file");

@@ -1,7 +1,9 @@
-// The output's extension chooses the format; --page goes with one-page formats and --dpi with
-// PNG, so an option that would change nothing is refused rather than ignored.
+// The output's extension chooses the format, --format that of standard output; --page goes
+// with one-page formats and --dpi with PNG, so an option that would change nothing is refused
+// rather than ignored.
 #include "NelRender.h"
 
+#include "MessageText.h"
 #include "RenderedFile.h"
 #include "SizeOption.h"
 
@@ -22,6 +24,18 @@ bool ParseCount(const std::string &text, int *value) {
         return false;
     *value = int(number);
     return true;
+}
+
+// The format --format names: pdf, svg or png, as the extensions are named.
+bool ParseFormat(const std::string &text, render::Format *format) {
+    for (const render::Format known :
+         {render::Format::kPdf, render::Format::kSvg, render::Format::kPng}) {
+        if (text == tools::RenderExtension(known) + 1) {
+            *format = known;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ParseDpi(const std::string &text, double *value) {
@@ -45,7 +59,9 @@ bool ParseRenderArguments(const std::vector<std::string> &arguments, RenderArgum
                           std::string *error) {
     bool pageGiven = false;
     bool dpiGiven = false;
+    bool formatGiven = false;
     render::RenderOptions &options = render->options;
+    options.page = render::kEveryPage;
     const LimitOption limits[] = {
         {"--max-input", &render->maxInput},         {"--max-record", &options.limits.record},
         {"--max-ratio", &options.limits.ratio},     {"--max-pixels", &options.budget.pixels},
@@ -75,6 +91,12 @@ bool ParseRenderArguments(const std::vector<std::string> &arguments, RenderArgum
                 *error = "--page takes a page number from 1";
                 return false;
             }
+        } else if (argument == "--format" && hasValue) {
+            formatGiven = true;
+            if (!ParseFormat(arguments[++i], &options.format)) {
+                *error = "--format takes pdf, svg or png";
+                return false;
+            }
         } else if (argument == "--dpi" && hasValue) {
             dpiGiven = true;
             if (!ParseDpi(arguments[++i], &render->options.dpi)) {
@@ -83,6 +105,8 @@ bool ParseRenderArguments(const std::vector<std::string> &arguments, RenderArgum
             }
         } else if (argument == "-v" || argument == "--verbose") {
             render->verbose = true;
+        } else if (argument == "--force") {
+            render->force = true;
         } else if (argument == "--help" || argument == "-h") {
             render->help = true;
             return true;
@@ -100,8 +124,14 @@ bool ParseRenderArguments(const std::vector<std::string> &arguments, RenderArgum
         *error = "an input file is needed";
         return false;
     }
-    if (render->output.empty() || !tools::RenderFormatOf(render->output, &render->options.format)) {
-        *error = "-o names the output, ending in .pdf, .svg or .png";
+    // Standard output takes a PDF unless --format names another format.
+    if (formatGiven && render->output != "-") {
+        *error = "--format goes with -o -: a file's extension names its format";
+        return false;
+    }
+    if (render->output != "-" &&
+        (render->output.empty() || !tools::RenderFormatOf(render->output, &options.format))) {
+        *error = "-o names the output, ending in .pdf, .svg or .png, or - for standard output";
         return false;
     }
     if (pageGiven && render->options.format == render::Format::kPdf) {
@@ -116,7 +146,7 @@ bool ParseRenderArguments(const std::vector<std::string> &arguments, RenderArgum
 }
 
 bool RenderFile(const RenderArguments &render, const std::string &document, const std::string &name,
-                FILE *out, FILE *err, std::string *reason) {
+                FILE *out, FILE *err, std::string *reason, bool *usage) {
     const tools::RenderOutcome outcome =
         tools::RenderToFile(document, render.output, render.options, out);
     for (const std::string &warning : outcome.warnings)
@@ -124,8 +154,12 @@ bool RenderFile(const RenderArguments &render, const std::string &document, cons
     if (render.verbose) {
         for (const std::string &note : outcome.notes)
             std::fprintf(err, "nel: %s: %s\n", name.c_str(), note.c_str());
+        for (const std::string &file : outcome.files)
+            std::fprintf(err, "nel: %s -> %s\n", name.c_str(),
+                         tools::Printable(file == "-" ? "standard output" : file).c_str());
     }
     *reason = outcome.reason;
+    *usage = outcome.usage;
     return outcome.done;
 }
 

@@ -1,6 +1,6 @@
-// `nel render FILE.nel -o OUT.pdf|OUT.svg|OUT.png [--page N] [--dpi D] [-v] [limits]`: the
-// command line of a rendering and the rendering itself, written as sleevio-import writes its
-// renderings.
+// `nel render FILE.nel -o OUT.pdf|OUT.svg|OUT.png|- [--format F] [--page N] [--dpi D] [-v]
+// [--force] [limits]`: the command line of a rendering and the rendering itself, written as
+// sleevio-import writes its renderings.
 #pragma once
 
 #include "platform/types.h"
@@ -20,6 +20,7 @@ struct RenderArguments {
     // caller set before the arguments were read.
     uint64 maxInput = 0;
     bool verbose = false;
+    bool force = false; // a PDF or PNG may be written to a terminal
     bool help = false;
 };
 
@@ -28,9 +29,10 @@ struct RenderArguments {
 bool ParseRenderArguments(const std::vector<std::string> &arguments, RenderArguments *render,
                           std::string *error);
 // Draws the document at document (the input, or the copy of standard input) into the output;
-// warnings, and under -v the notes, go to err as "nel: NAME: ...". False with the reason when
-// no output was made.
+// warnings, and under -v the notes and the files written, go to err as "nel: NAME: ...". False
+// with the reason when no output was made, and usage when the command line cannot work with
+// the document (every page of several on standard output).
 bool RenderFile(const RenderArguments &render, const std::string &document, const std::string &name,
-                FILE *out, FILE *err, std::string *reason);
+                FILE *out, FILE *err, std::string *reason, bool *usage);
 
 } // namespace nel

@@ -1,10 +1,9 @@
 // The few services of the operating system the host tool needs beyond the engine's platform
-// layer and the tools' shared ones (tools/common): loading the filter module, the terminal test,
-// the working directory, the private folder an import's own copy of a project lives in, and the
-// ANSI code page of a run.
+// layer and the tools' shared ones (tools/common): loading the filter module, the working
+// directory, the private folder an import's own copy of a project lives in, and the ANSI code
+// page of a run.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -39,8 +38,6 @@ std::string FileName(const std::filesystem::path &path);
 
 // What gives the process an ANSI code page with the characters of a name it cannot hold.
 const char *CodePageAdvice();
-
-bool IsTerminal(FILE *stream);
 
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string &path);

@@ -282,6 +282,10 @@ void RemoveTemporary(const std::string &path) {
 
 void UseBinaryMode(FILE *) {}
 
+bool IsTerminal(FILE *stream) {
+    return stream != nullptr && isatty(fileno(stream)) == 1;
+}
+
 void RemoveOnSignal(const std::string &path) {
     if (path.empty())
         return;

@@ -1,7 +1,7 @@
-// The renderer writes through the tools' output file: a temporary file moved to its destination
-// only when the whole rendering is written, or a device, a FIFO or standard output directly. The
-// renderer is a module loaded on the first rendering (render/RenderEntry.h) and kept until the
-// process ends.
+// The renderer writes through the tools' output files: each a temporary file moved to its
+// destination only when the whole rendering is written, or a device, a FIFO or standard output
+// written directly. The renderer is a module loaded on the first rendering
+// (render/RenderEntry.h) and kept until the process ends.
 #include "RenderedFile.h"
 
 #include "OutputFile.h"
@@ -10,25 +10,99 @@
 
 #include <dlfcn.h>
 
+#include <memory>
+#include <new>
 #include <string>
 
 namespace tools {
 
 namespace {
 
-// Cairo writes its output in many small pieces: the output file's stream gathers them. The
-// first failure is kept for the message.
+// The output files of one rendering: the one file, or one a page for a drawing of every page.
+// Cairo writes in many small pieces: each output file's stream gathers them. The number of
+// pages is known only at the end, and a document of one page is drawn into the output as
+// named: so the first page is kept in memory until a second page begins (a page's output is
+// the size of its drawing, which the page's budgets bound) or the drawing ends, when its file
+// is named. Every file is committed only after the whole drawing was written. The first
+// failure is kept for the message.
 class FileSink : public render::OutputSink {
 public:
-    explicit FileSink(OutputFile *file) : m_pFile(file) {}
-    bool Write(const unsigned char *data, size_t size) override {
-        return m_sError.empty() && m_pFile->Write(data, size, &m_sError);
+    FileSink(const std::string &output, const std::string &document, FILE *standardOutput,
+             bool everyPage)
+        : m_sOutput(output), m_sDocument(document), m_pStandardOutput(standardOutput),
+          m_bEveryPage(everyPage) {}
+
+    // Opens the file of a drawing that is not of every page.
+    bool Open() { return m_bEveryPage || OpenFile(m_sOutput); }
+
+    bool BeginPage(int page) override {
+        if (!m_sError.empty() || page == 1)
+            return m_sError.empty();
+        if (m_sOutput == "-") {
+            m_sError = "standard output takes one page and the document has more: choose one "
+                       "with --page N, or name a file to have each page drawn into a file of its "
+                       "own";
+            m_bUsage = true;
+            return false;
+        }
+        if (page == 2 && !PutFirstPage(PageFileName(m_sOutput, 1)))
+            return false;
+        return OpenFile(PageFileName(m_sOutput, page));
     }
+
+    bool Write(const unsigned char *data, size_t size) override {
+        if (!m_sError.empty())
+            return false;
+        if (!m_files.empty())
+            return m_files.back()->Write(data, size, &m_sError);
+        // An exception must not pass through Cairo's C code on its way out.
+        try {
+            m_sFirstPage.append(reinterpret_cast<const char *>(data), size);
+        } catch (const std::bad_alloc &) {
+            m_sError = "out of memory";
+        }
+        return m_sError.empty();
+    }
+
+    // After a drawing that succeeded: the page kept in memory to its file, then every file to
+    // its destination, in the order of the pages; the names written go to files.
+    bool Commit(std::vector<std::string> *files) {
+        if (m_files.empty() && !PutFirstPage(m_sOutput))
+            return false;
+        for (size_t i = 0; i < m_files.size(); ++i) {
+            if (!m_files[i]->Commit(&m_sError))
+                return false;
+            files->push_back(m_names[i]);
+        }
+        return true;
+    }
+
     const std::string &Error() const { return m_sError; }
+    bool Usage() const { return m_bUsage; }
 
 private:
-    OutputFile *m_pFile;
+    bool OpenFile(const std::string &name) {
+        m_files.push_back(
+            std::make_unique<OutputFile>(name, m_pStandardOutput, OutputFile::kDirect));
+        m_names.push_back(name);
+        return m_files.back()->Open({m_sDocument}, &m_sError);
+    }
+    bool PutFirstPage(const std::string &name) {
+        const bool put = OpenFile(name) &&
+                         m_files.back()->Write(m_sFirstPage.data(), m_sFirstPage.size(), &m_sError);
+        std::string().swap(m_sFirstPage);
+        return put;
+    }
+
+    std::string m_sOutput;
+    std::string m_sDocument; // never written over
+    FILE *m_pStandardOutput;
+    bool m_bEveryPage;
+    std::vector<std::unique_ptr<OutputFile>> m_files;
+    std::vector<std::string> m_names;
+    std::string m_sFirstPage;
     std::string m_sError;
+    bool m_bUsage = false;
 };
 
 // The renderer's entry point, or null with the loader's reason.
@@ -59,21 +133,25 @@ RenderOutcome RenderToFile(const std::string &document, const std::string &outpu
     const render::RenderEntry renderDocument = LoadRenderer(&outcome.reason);
     if (renderDocument == nullptr)
         return outcome;
-    OutputFile file(output, standardOutput, OutputFile::kDirect);
-    if (!file.Open({document}, &outcome.reason))
+    FileSink sink(output, document, standardOutput, DrawsEveryPage(options));
+    if (!sink.Open()) {
+        outcome.reason = sink.Error();
         return outcome;
-    FileSink sink(&file);
+    }
     render::RenderReport report;
     const bool drawn = renderDocument(document, options, &sink, &report, &outcome.reason);
     outcome.warnings = report.warnings;
     outcome.notes = report.notes;
     if (!sink.Error().empty()) {
         outcome.reason = sink.Error();
+        outcome.usage = sink.Usage();
         return outcome;
     }
     if (!drawn)
         return outcome;
-    outcome.done = file.Commit(&outcome.reason);
+    outcome.done = sink.Commit(&outcome.files);
+    if (!outcome.done)
+        outcome.reason = sink.Error();
     return outcome;
 }
 

@@ -199,6 +199,10 @@ void UseBinaryMode(FILE *stream) {
         _setmode(_fileno(stream), _O_BINARY);
 }
 
+bool IsTerminal(FILE *stream) {
+    return stream != nullptr && _isatty(_fileno(stream)) != 0;
+}
+
 void RemoveOnSignal(const std::string &path) {
     if (path.empty())
         return;

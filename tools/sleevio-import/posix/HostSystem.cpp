@@ -65,10 +65,6 @@ const char *CodePageAdvice() {
            "all)";
 }
 
-bool IsTerminal(FILE *stream) {
-    return stream != nullptr && isatty(fileno(stream)) == 1;
-}
-
 std::string CurrentDirectory() {
     char buffer[PATH_MAX];
     return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();

@@ -8,8 +8,6 @@
 
 #include <windows.h>
 
-#include <io.h>
-
 namespace host {
 
 namespace {
@@ -86,10 +84,6 @@ std::string FileName(const std::filesystem::path &path) {
 
 const char *CodePageAdvice() {
     return "choose a system locale whose code page has its characters";
-}
-
-bool IsTerminal(FILE *stream) {
-    return stream != nullptr && _isatty(_fileno(stream)) != 0;
 }
 
 std::string CurrentDirectory() {
