@@ -54,6 +54,20 @@ std::string PageFileName(const std::string &output, int page) {
     return output.substr(0, extension) + "-" + std::to_string(page) + output.substr(extension);
 }
 
+int PageOfFileName(const std::string &output, const std::string &name) {
+    const size_t stem = ExtensionStart(output);
+    const size_t extension = output.size() - stem;
+    if (name.size() <= output.size() + 1 || name.compare(0, stem, output, 0, stem) != 0 ||
+        name[stem] != '-' || name.compare(name.size() - extension, extension, output, stem) != 0)
+        return 0;
+    // The number as PageFileName writes it: digits, without a leading zero.
+    const std::string number = name.substr(stem + 1, name.size() - extension - stem - 1);
+    if (number.size() > 9 || number[0] == '0' ||
+        number.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::stoi(number);
+}
+
 std::vector<std::string> FilesARenderingMayReplace(const std::string &output,
                                                    const render::RenderOptions &options) {
     std::vector<std::string> files = {output};
@@ -61,22 +75,12 @@ std::vector<std::string> FilesARenderingMayReplace(const std::string &output,
         return files;
     const std::filesystem::path path(output);
     const std::string name = path.filename().string();
-    const size_t extension = ExtensionStart(name);
-    const std::string stem = name.substr(0, extension) + "-";
-    const std::string suffix = name.substr(extension);
     std::error_code failure;
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     for (std::filesystem::directory_iterator entry(folder, failure), end; !failure && entry != end;
          entry.increment(failure)) {
         const std::string other = entry->path().filename().string();
-        if (other.size() <= stem.size() + suffix.size() ||
-            other.compare(0, stem.size(), stem) != 0 ||
-            other.compare(other.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
-        // The page number as PageFileName writes it: digits, without a leading zero.
-        const std::string number =
-            other.substr(stem.size(), other.size() - stem.size() - suffix.size());
-        if (number[0] != '0' && number.find_first_not_of("0123456789") == std::string::npos)
+        if (PageOfFileName(name, other) != 0)
             files.push_back((path.parent_path() / other).string());
     }
     return files;

@@ -39,6 +39,9 @@ bool DrawsEveryPage(const render::RenderOptions &options);
 // The file of page (from 1) of a drawing of several pages into output: "-N" before its
 // extension, which keeps its case (inlay.PNG: inlay-2.PNG).
 std::string PageFileName(const std::string &output, int page);
+// The page whose file name is in a drawing of every page into output (name is
+// PageFileName(output, N)), or 0 when it is none.
+int PageOfFileName(const std::string &output, const std::string &name);
 // The files a drawing into output may replace, for a check against the inputs before anything
 // is drawn, when the number of pages is not known yet: output and, for a drawing of every
 // page, each file beside it that a page of it would be written to (NAME-N.EXT, of any N).

@@ -1,7 +1,7 @@
 // getopt_long does the reading; its own messages are off (opterr) so that the tool words them
 // in its usual form. Its state is global: every parse starts it afresh (optind 0). --pdf, --svg
-// and --png take a value after "=", or the next argument when it ends in the format's
-// extension; alone, they put the rendering beside the document.
+// and --png take a value after "=" ("-" for standard output), or the next argument when it ends
+// in the format's extension; alone, they put the rendering beside the document.
 #include "CommandLine.h"
 
 #include "RenderedFile.h"
@@ -32,6 +32,7 @@ enum LongOnly {
     kOptPdf,
     kOptSvg,
     kOptPng,
+    kOptPage,
     kOptAnyCover,
     kOptMaxProject,
     kOptMaxRecord,
@@ -72,6 +73,7 @@ const option kLongOptions[] = {
     {"pdf", optional_argument, nullptr, kOptPdf},
     {"svg", optional_argument, nullptr, kOptSvg},
     {"png", optional_argument, nullptr, kOptPng},
+    {"page", required_argument, nullptr, kOptPage},
     {"any-cover", no_argument, nullptr, kOptAnyCover},
     {"max-project", required_argument, nullptr, kOptMaxProject},
     {"max-record", required_argument, nullptr, kOptMaxRecord},
@@ -166,15 +168,17 @@ std::string RenderOption(render::Format format) {
     return std::string("--") + (tools::RenderExtension(format) + 1);
 }
 
-// A rendering's file: the value after "=", or the next argument (then taken from argv) when
-// it ends in the format's extension; none puts the rendering beside the document.
+// A rendering's file: the value after "=" ("-" for standard output), or the next argument (then
+// taken from argv) when it ends in the format's extension; none puts the rendering beside the
+// document.
 bool TakeRendering(render::Format format, int argc, char *const *argv, CommandLine *line,
                    std::string *error) {
     Rendering rendering = {format, std::string()};
     render::Format named = format;
     if (optarg != nullptr) {
         rendering.output = optarg;
-        if (!tools::RenderFormatOf(rendering.output, &named) || named != format) {
+        if (rendering.output != "-" &&
+            (!tools::RenderFormatOf(rendering.output, &named) || named != format)) {
             *error = "option " + RenderOption(format) + " names a file ending in " +
                      tools::RenderExtension(format);
             return false;
@@ -201,6 +205,26 @@ bool TakeRendering(render::Format format, int argc, char *const *argv, CommandLi
 }
 
 bool ValidateRenderings(const CommandLine &line, std::string *error) {
+    // The document of standard input goes to standard output unless -o or -d names a file.
+    const bool documentToOutput =
+        line.output == "-" ||
+        (line.output.empty() && line.directory.empty() &&
+         std::any_of(line.projects.begin(), line.projects.end(), IsStandardInput));
+    const bool onePage =
+        std::any_of(line.renderings.begin(), line.renderings.end(), [](const Rendering &rendering) {
+            return rendering.format != render::Format::kPdf;
+        });
+    if (line.renderPage != render::kEveryPage && !onePage) {
+        *error = line.renderings.empty()
+                     ? "--page goes with --svg or --png"
+                     : "a PDF holds every page: --page goes with --svg or --png";
+        return false;
+    }
+    if (std::count_if(line.renderings.begin(), line.renderings.end(),
+                      [](const Rendering &rendering) { return rendering.output == "-"; }) > 1) {
+        *error = "standard output takes one drawing: name a file for the others";
+        return false;
+    }
     for (const Rendering &rendering : line.renderings) {
         const std::string option = RenderOption(rendering.format);
         if (line.action != CommandLine::kImport) {
@@ -212,7 +236,7 @@ bool ValidateRenderings(const CommandLine &line, std::string *error) {
                      " alone to put each project's rendering beside its document";
             return false;
         }
-        if (line.output == "-") {
+        if (documentToOutput) {
             *error = "a document written to standard output cannot be rendered; give -o FILE";
             return false;
         }
@@ -339,6 +363,16 @@ bool ParseCommandLine(const std::vector<std::string> &arguments, CommandLine *li
         case kOptForce:
             line->force = true;
             break;
+        case kOptPage: {
+            const std::string value = optarg != nullptr ? optarg : "";
+            if (value.empty() || value.size() > 6 || value[0] == '0' ||
+                value.find_first_not_of("0123456789") != std::string::npos) {
+                *error = "option --page takes the number of a page, from 1";
+                return false;
+            }
+            line->renderPage = std::stoi(value);
+            break;
+        }
         case kOptJson:
             line->json = true;
             break;

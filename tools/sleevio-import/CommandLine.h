@@ -15,7 +15,7 @@ namespace host {
 // A drawing of an imported document asked for with --pdf, --svg or --png.
 struct Rendering {
     render::Format format;
-    std::string output; // empty: beside the document, named after it
+    std::string output; // empty: beside the document, named after it; "-": standard output
 };
 
 // The bytes of a project file an import takes unless --max-project raises it; the tool also
@@ -52,13 +52,14 @@ struct CommandLine {
     Action action = kImport;
     ModuleSource moduleSource = kBesideProgram;
     std::string modulePath;
-    std::vector<std::string> projects; // "-" (or /dev/stdin): standard input, once
-    std::string output;                // -o FILE; "-" for standard output
-    std::string directory;             // -d DIR
-    std::string templateName;          // -t NAME|PATH
-    std::string codePage;              // --codepage N, as given
-    std::string cover;                 // --cover FILE, for the inputs converted into projects
-    std::vector<Rendering> renderings; // --pdf, --svg, --png
+    std::vector<std::string> projects;   // "-" (or /dev/stdin): standard input, once
+    std::string output;                  // -o FILE; "-" for standard output
+    std::string directory;               // -d DIR
+    std::string templateName;            // -t NAME|PATH
+    std::string codePage;                // --codepage N, as given
+    std::string cover;                   // --cover FILE, for the inputs converted into projects
+    std::vector<Rendering> renderings;   // --pdf, --svg, --png
+    int renderPage = render::kEveryPage; // --page N: the one page --svg and --png draw
     bool writeProject = false;
     bool verbose = false;
     bool quiet = false;      // -q: no warnings and notes, errors only

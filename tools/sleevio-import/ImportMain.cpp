@@ -273,6 +273,11 @@ std::string InputOutputPath(const CommandLine &line, const NamedInput &input) {
     return OutputPath(line, input.name.empty() ? std::string("disc") : input.name);
 }
 
+// The name of an output in messages.
+std::string ShownOutput(const std::string &output) {
+    return output == "-" ? std::string("standard output") : output;
+}
+
 // The name of an input in messages.
 std::string ShownInput(const std::string &name) {
     return name.empty()            ? std::string("disc")
@@ -348,11 +353,40 @@ private:
     std::string m_sPath;
 };
 
+// What a rendering of the run draws: the format, the page, and the document read as the
+// template was (--max-record and --max-ratio apply).
+render::RenderOptions RenderingOptions(const CommandLine &line, render::Format format) {
+    render::RenderOptions options;
+    options.format = format;
+    options.page = line.renderPage;
+    options.limits.record = line.limits.record;
+    options.limits.ratio = line.limits.ratio;
+    return options;
+}
+
+// The file a rendering of document goes to: the one named ("-": standard output), else beside
+// the document; a drawing of every page of several writes its pages beside that name.
+std::string RenderingPath(const Rendering &rendering, const std::string &document) {
+    if (rendering.output == "-")
+        return rendering.output;
+    return rendering.output.empty() ? FileName(FilePath(document).replace_extension(
+                                          tools::RenderExtension(rendering.format)))
+                                    : Absolute(rendering.output);
+}
+
 // Two projects of the batch that would write the same file: the second would replace the
-// first's document, so the batch is refused before anything is written.
+// first's document, or a drawing of one a page of the other's drawing of every page, whose
+// number of pages is known only once it is drawn; so the batch is refused before anything is
+// written.
 bool FindOutputClash(const CommandLine &line, const std::vector<NamedInput> &inputs,
                      std::string *error) {
     std::map<std::string, std::string> writers;
+    struct Drawing {
+        std::string identity; // of its file
+        std::string file;
+        std::string project;
+    };
+    std::vector<Drawing> drawings; // of every page
     for (const NamedInput &input : inputs) {
         const std::string &project = input.name;
         const std::string output = InputOutputPath(line, input);
@@ -362,6 +396,23 @@ bool FindOutputClash(const CommandLine &line, const std::vector<NamedInput> &inp
         if (!entry.second) {
             *error = entry.first->second + " and " + project + " would both be written to " +
                      output + "; import them into different folders (-d) or one at a time";
+            return false;
+        }
+        for (const Rendering &rendering : line.renderings) {
+            const std::string file = RenderingPath(rendering, output);
+            if (tools::DrawsEveryPage(RenderingOptions(line, rendering.format)))
+                drawings.push_back({FileIdentity(file), file, project});
+        }
+    }
+    for (const Drawing &drawing : drawings) {
+        for (const Drawing &other : drawings) {
+            const int page = tools::PageOfFileName(drawing.identity, other.identity);
+            if (page == 0)
+                continue;
+            *error = drawing.project + " and " + other.project + " would both be drawn into " +
+                     other.file + " (page " + std::to_string(page) +
+                     " of the first's drawing); import them into different folders (-d) or one " +
+                     "at a time, or draw one page with --page N";
             return false;
         }
     }
@@ -438,25 +489,15 @@ void ShowProgress(const Console &console, size_t done, size_t total, const std::
     std::fflush(console.err);
 }
 
-// The file a rendering of document goes to: the one named, else beside the document.
-std::string RenderingPath(const Rendering &rendering, const std::string &document) {
-    return rendering.output.empty() ? FileName(FilePath(document).replace_extension(
-                                          tools::RenderExtension(rendering.format)))
-                                    : Absolute(rendering.output);
-}
-
-// Draws the document of an import into each rendering asked for; false when one failed.
+// Draws the document of an import into each rendering asked for; false when one failed, with
+// usage set when the command line cannot work with the document.
 bool RenderDocument(const CommandLine &line, const std::string &project,
                     const std::string &document, const Console &console,
-                    std::set<std::string> *said) {
+                    std::set<std::string> *said, bool *usage) {
     bool rendered = true;
     for (const Rendering &rendering : line.renderings) {
         const std::string output = RenderingPath(rendering, document);
-        render::RenderOptions options;
-        options.format = rendering.format;
-        // The document is read as the template was: --max-record and --max-ratio apply.
-        options.limits.record = line.limits.record;
-        options.limits.ratio = line.limits.ratio;
+        const render::RenderOptions options = RenderingOptions(line, rendering.format);
         const tools::RenderOutcome outcome =
             tools::RenderToFile(document, output, options, console.out);
         for (const std::string &warning : outcome.warnings) {
@@ -469,10 +510,14 @@ bool RenderDocument(const CommandLine &line, const std::string &project,
                 Say(console, project + ": note: " + note);
         }
         if (!outcome.done) {
-            Say(console, project + ": cannot render " + output + ": " + outcome.reason);
+            Say(console, project + ": cannot render " +
+                             (output == "-" ? std::string("to standard output") : output) + ": " +
+                             outcome.reason);
             rendered = false;
+            *usage = *usage || outcome.usage;
         } else if (line.verbose) {
-            Say(console, project + " -> " + output);
+            for (const std::string &file : outcome.files)
+                Say(console, project + " -> " + ShownOutput(file));
         }
     }
     return rendered;
@@ -492,12 +537,22 @@ int Import(const CommandLine &line, const Console &console) {
         Say(console, error);
         return 2;
     }
-    // A native document is binary: onto a terminal it is noise, as gzip knows.
+    // A native document, a PDF and a PNG are binary: onto a terminal they are noise, as gzip
+    // knows.
+    const std::string advice = " is not written to a terminal; redirect standard output into a "
+                               "file or a pipe, name a file with -o FILE, or give --force";
     for (const NamedInput &input : inputs) {
         if (InputOutputPath(line, input) == "-" && console.outTerminal && !line.writeProject &&
             !line.force) {
-            Say(console, "a native document is not written to a terminal; redirect standard "
-                         "output into a file or a pipe, name a file with -o FILE, or give --force");
+            Say(console, "a native document" + advice);
+            return 2;
+        }
+    }
+    for (const Rendering &rendering : line.renderings) {
+        if (rendering.output == "-" && rendering.format != render::Format::kSvg &&
+            console.outTerminal && !line.force) {
+            Say(console, (rendering.format == render::Format::kPdf ? "a PDF" : "a PNG picture") +
+                             std::string(advice));
             return 2;
         }
     }
@@ -560,6 +615,7 @@ int Import(const CommandLine &line, const Console &console) {
         job.cover = line.cover.empty() ? std::string() : Absolute(line.cover);
         for (const Rendering &rendering : line.renderings)
             job.renderings.push_back(RenderingPath(rendering, job.output));
+        job.renderPage = line.renderPage;
         job.writeProject = line.writeProject;
         job.force = line.force;
         job.limits = line.limits;
@@ -593,7 +649,7 @@ int Import(const CommandLine &line, const Console &console) {
         for (const std::string &document : outcome.documents) {
             if (line.verbose)
                 Say(console, project + " -> " + document);
-            rendered = RenderDocument(line, project, document, console, &said) && rendered;
+            rendered = RenderDocument(line, project, document, console, &said, &usage) && rendered;
         }
         if (rendered)
             ++imported;

@@ -18,6 +18,7 @@
 #include "OutputSystem.h"
 #include "PrivateProject.h"
 #include "ProjectName.h"
+#include "RenderedFile.h"
 #include "TemplateCheck.h"
 #include "WatchedStream.h"
 #include "filter/HostLimits.h"
@@ -30,6 +31,7 @@
 #include "platform/streams.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <filesystem>
@@ -473,9 +475,15 @@ bool HandOver(FilterModule *module, const ImportJob &job, Handing *handing, FILE
     for (const std::string &ansi : {facts.templatePath, facts.companion.path, facts.cover})
         if (!ansi.empty())
             inputs.push_back(ShownPath(ansi));
-    for (const std::string &rendering : handing->renderings)
-        if (!tools::IsApartFromInputs(rendering, standardOutput, inputs, &outcome->reason))
-            return false;
+    for (const std::string &rendering : handing->renderings) {
+        render::RenderOptions drawing;
+        drawing.page = job.renderPage;
+        if (!tools::RenderFormatOf(rendering, &drawing.format))
+            drawing.format = render::Format::kPdf;
+        for (const std::string &file : tools::FilesARenderingMayReplace(rendering, drawing))
+            if (!tools::IsApartFromInputs(file, standardOutput, inputs, &outcome->reason))
+                return false;
+    }
     tools::OutputFile output(destination, standardOutput, tools::OutputFile::kStaged);
     if (!output.Open(inputs, &outcome->reason))
         return false;
@@ -599,6 +607,13 @@ bool ChooseDiscs(const ImportJob &job, std::vector<ConvertedDisc> *discs, std::s
         *reason = "it holds discs " + numbers +
                   ", which -o cannot name at once: choose one with --disc-number N, or leave "
                   "out -o to write one document a disc";
+        return false;
+    }
+    if (discs->size() > 1 &&
+        std::find(job.renderings.begin(), job.renderings.end(), "-") != job.renderings.end()) {
+        *reason = "it holds discs " + numbers +
+                  ", which standard output cannot take the drawings of at once: choose one with "
+                  "--disc-number N, or name no file to draw each beside its document";
         return false;
     }
     return true;

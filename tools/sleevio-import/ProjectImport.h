@@ -23,9 +23,11 @@ struct ImportJob {
     bool outputNamed = false; // -o named the output
     std::string templatePath; // the template chosen with --template, absolute; or empty
     std::string cover;        // --cover for a converted input, absolute; or empty
-    // The files the document is rendered into afterwards (absolute, or "-"): none may be an
-    // input of the import either.
+    // The files the document is rendered into afterwards (absolute, or "-"), and the page an SVG
+    // or PNG shows (render::kEveryPage: every page, a file each): none of the files they may
+    // write may be an input of the import either.
     std::vector<std::string> renderings;
+    int renderPage = render::kEveryPage;
     bool writeProject = false; // write the project converted from the input, not a document
     bool force = false;        // --force: the project written may replace an existing one
     bool disc = false;         // --disc: the input is a disc or disc image

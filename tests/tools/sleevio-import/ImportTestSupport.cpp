@@ -129,7 +129,7 @@ ToolRun RunCommand(const std::vector<std::string> &words) {
     return run;
 }
 
-ToolRun RunTool(const std::vector<std::string> &arguments, bool progress) {
+ToolRun RunTool(const std::vector<std::string> &arguments, bool progress, bool outTerminal) {
     ToolRun run;
     FILE *out = std::tmpfile();
     FILE *err = std::tmpfile();
@@ -137,7 +137,7 @@ ToolRun RunTool(const std::vector<std::string> &arguments, bool progress) {
         ADD_FAILURE() << "no temporary files for the tool's output";
         return run;
     }
-    run.status = host::ImportMain(arguments, host::Console{out, err, progress});
+    run.status = host::ImportMain(arguments, host::Console{out, err, progress, outTerminal});
     run.out = ReadStream(out);
     run.err = ReadStream(err);
     return run;

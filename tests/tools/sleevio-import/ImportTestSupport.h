@@ -23,9 +23,10 @@ struct ToolRun {
 };
 
 // sleevio-import with these arguments, in this process; progress as when standard error is a
-// terminal. The test program keeps the module loaded from start to end, so the tool's loading
-// and unloading only count references.
-ToolRun RunTool(const std::vector<std::string> &arguments, bool progress = false);
+// terminal, outTerminal as when standard output is one. The test program keeps the module
+// loaded from start to end, so the tool's loading and unloading only count references.
+ToolRun RunTool(const std::vector<std::string> &arguments, bool progress = false,
+                bool outTerminal = false);
 // The sleevio-import program with these arguments, in a process of its own.
 ToolRun RunProgram(const std::vector<std::string> &arguments);
 // Any program (found on PATH) with its arguments, in a process of its own.

@@ -200,6 +200,24 @@ const RefusalCase kRefusals[] = {
      {"--png", "{dir}/cover.png"},
      "{dir}/cover.png: cannot be written: it is the input cover.png itself (name another "
      "output)"},
+    // The number of pages is known once the document is drawn: every page's name is checked.
+    {"the cover as a page of the drawing beside the document",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.toc", ProjectText("Night Songs", "album-12.png", {"One"}));
+         WriteFile(dir / "album-12.png", kPng);
+     },
+     {"--png"},
+     "{dir}/album-12.png: cannot be written: it is the input album-12.png itself (name another "
+     "output)"},
+    {"the cover as a page of the drawing named, by a hard link",
+     [](const Scratch &dir) {
+         WriteFile(dir / "album.toc", ProjectText("Night Songs", "cover.png", {"One"}));
+         WriteFile(dir / "cover.png", kPng);
+         fs::create_hard_link(dir / "cover.png", dir / "out-2.svg");
+     },
+     {"--svg={dir}/out.svg"},
+     "{dir}/out-2.svg: cannot be written: it is the input cover.png itself (name another "
+     "output)"},
     {"a project whose reading fails",
      [](const Scratch &dir) { fs::create_symlink(kUnreadable, dir / "album.toc"); },
      {},

@@ -3,6 +3,7 @@
 #include "ImportTestSupport.h"
 
 #include <csignal>
+#include <cstring>
 #include <regex>
 #include <sstream>
 #include <sys/resource.h>
@@ -94,6 +95,7 @@ TEST_F(SleevioImportRender, TheAlbumsPdfHasA4PagesTheTextsInColumnsAndTheCoverAs
         << images;
 }
 
+// Both templates have two pages: an SVG and a PNG of each.
 TEST_F(SleevioImportRender, WithADirectoryEachProjectsRenderingsGoBesideItsDocument) {
     const ToolRun run = RunTool({"--module", ModulePath(), "-d", dir / "out", "--pdf", "--png",
                                  "--svg", AlbumProject(), SummerPartyProject()});
@@ -102,12 +104,27 @@ TEST_F(SleevioImportRender, WithADirectoryEachProjectsRenderingsGoBesideItsDocum
         const std::string base = dir / (std::string("out/") + name);
         EXPECT_TRUE(Exists(base + ".nel")) << name;
         EXPECT_EQ(ReadFile(base + ".pdf").compare(0, 5, "%PDF-"), 0) << name;
-        EXPECT_EQ(ReadFile(base + ".png").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << name;
-        EXPECT_NE(ReadFile(base + ".svg").find("<svg"), std::string::npos) << name;
+        for (const char *page : {"-1", "-2"}) {
+            EXPECT_EQ(ReadFile(base + page + ".png").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0)
+                << name << page;
+            EXPECT_NE(ReadFile(base + page + ".svg").find("<svg"), std::string::npos)
+                << name << page;
+        }
     }
-    const std::string svg = ReadFile(dir / "out/album.svg");
-    for (const char *text : {kAlbumTitle, "CD-Cover", "CD-Booklet"})
-        EXPECT_NE(svg.find(std::string(">") + text + "</text>"), std::string::npos) << text;
+    EXPECT_EQ(dir.Files().size(), 12u);
+    const struct {
+        const char *file;
+        std::vector<std::string> texts;
+    } kPages[] = {
+        {"out/album-1.svg", {kAlbumTitle, "CD-Cover", "CD-Booklet"}},
+        {"out/album-2.svg", {"CD-Inlay", "CD-Label", kAlbumTracks[0]}},
+    };
+    for (const auto &page : kPages) {
+        const std::string svg = ReadFile(dir / page.file);
+        for (const std::string &text : page.texts)
+            EXPECT_NE(svg.find(">" + text + "</text>"), std::string::npos) << page.file << text;
+    }
+    EXPECT_EQ(ReadFile(dir / "out/album-1.svg").find("CD-Label"), std::string::npos);
 }
 
 TEST_F(SleevioImportRender, VerboseNamesSubstitutedFontsOnceAndTheRenderingsWritten) {
@@ -118,8 +135,8 @@ TEST_F(SleevioImportRender, VerboseNamesSubstitutedFontsOnceAndTheRenderingsWrit
     const size_t first = run.err.find(substituted);
     EXPECT_NE(first, std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(substituted, first + 1), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(" -> " + dir / "a.png"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(" -> " + dir / "a.pdf"), std::string::npos) << run.err;
+    for (const std::string &file : {dir / "a-1.png", dir / "a-2.png", dir / "a.pdf"})
+        EXPECT_NE(run.err.find(" -> " + file + "\n"), std::string::npos) << run.err;
     // The fillers the filter writes for the records the engine consumed are not drawings.
     EXPECT_EQ(run.err.find("tag 12"), std::string::npos) << run.err;
 }
@@ -165,6 +182,119 @@ TEST_F(SleevioImportRender, ARenderingTheDiskRefusesInPartFailsTheImport) {
     EXPECT_FALSE(Exists(dir / "a.pdf"));
 }
 
+// The width and height of a PNG, from its header.
+std::pair<int, int> PngSize(const std::string &png) {
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+        return {0, 0};
+    const auto number = [&](size_t at) {
+        return int(uint8_t(png[at])) << 24 | int(uint8_t(png[at + 1])) << 16 |
+               int(uint8_t(png[at + 2])) << 8 | int(uint8_t(png[at + 3]));
+    };
+    return {number(16), number(20)};
+}
+
+// The DVD template's first page is A4 landscape, its second A4 portrait: 150 dpi.
+TEST_F(SleevioImportRender, PageDrawsTheOnePageAskedForIntoTheFileNamed) {
+    const ToolRun run =
+        RunTool({"--module", ModulePath(), SummerPartyProject(), "-o", dir / "party.nel", "--page",
+                 "2", "--png", dir / "back.png", "--svg", "-v"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(PngSize(ReadFile(dir / "back.png")), std::make_pair(1241, 1754));
+    EXPECT_NE(ReadFile(dir / "party.svg").find("<svg"), std::string::npos);
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"back.png", "party.nel", "party.svg"}));
+    EXPECT_NE(run.err.find(" -> " + dir / "back.png\n"), std::string::npos) << run.err;
+}
+
+// A drawing to standard output beside a document written to a file: a PDF, or one page.
+TEST_F(SleevioImportRender, DrawsAPdfOrOnePageToStandardOutput) {
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        const char *start; // of standard output
+        std::string error;
+    } kCases[] = {
+        {{"--pdf=-"}, 0, "%PDF-", ""},
+        {{"--png=-", "--page", "1"}, 0, "\x89PNG", ""},
+        {{"--svg=-", "--pdf"},
+         2,
+         "",
+         "sleevio-import: " + AlbumProject() +
+             ": cannot render to standard output: standard output takes one page and the "
+             "document has more: choose one with --page N, or name a file to have each page "
+             "drawn into a file of its own\n"},
+    };
+    for (const auto &drawing : kCases) {
+        SCOPED_TRACE(drawing.options[0]);
+        Scratch out;
+        std::vector<std::string> arguments = {"--module", ModulePath(), AlbumProject(), "-o",
+                                              out / "a.nel"};
+        arguments.insert(arguments.end(), drawing.options.begin(), drawing.options.end());
+        const ToolRun run = RunTool(arguments);
+        EXPECT_EQ(run.status, drawing.status);
+        EXPECT_EQ(run.err, drawing.error);
+        EXPECT_EQ(run.out.compare(0, std::strlen(drawing.start), drawing.start), 0);
+        if (drawing.status != 0) {
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_TRUE(Exists(out / "a.nel"));
+    }
+}
+
+// A PDF and a PNG are noise on a terminal, as a native document is; an SVG is text.
+TEST_F(SleevioImportRender, WritesABinaryDrawingToATerminalOnlyWithForce) {
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        const char *message;
+    } kCases[] = {
+        {{"--pdf=-"},
+         2,
+         "sleevio-import: a PDF is not written to a terminal; redirect standard "
+         "output into a file or a pipe, name a file with -o FILE, or give --force\n"},
+        {{"--png=-", "--page", "2"},
+         2,
+         "sleevio-import: a PNG picture is not written to a "
+         "terminal; redirect standard output into a file or a "
+         "pipe, name a file with -o FILE, or give --force\n"},
+        {{"--pdf=-", "--force"}, 0, ""},
+        {{"--svg=-", "--page", "2"}, 0, ""},
+    };
+    for (const auto &drawing : kCases) {
+        SCOPED_TRACE(drawing.options[0]);
+        Scratch out;
+        std::vector<std::string> arguments = {"--module", ModulePath(), AlbumProject(), "-o",
+                                              out / "a.nel"};
+        arguments.insert(arguments.end(), drawing.options.begin(), drawing.options.end());
+        const ToolRun run = RunTool(arguments, false, true);
+        EXPECT_EQ(run.status, drawing.status);
+        EXPECT_EQ(run.err, drawing.message);
+        EXPECT_EQ(Exists(out / "a.nel"), drawing.status == 0);
+        EXPECT_EQ(run.out.empty(), drawing.status != 0);
+    }
+}
+
+// a-1.toc's one-page drawing could be page 1 of a.toc's: refused before anything is written,
+// unless one page is drawn; the PDFs never clash.
+TEST_F(SleevioImportRender, ABatchWhoseDrawingsMayMeetIsRefusedBeforeAnythingIsWritten) {
+    for (const char *name : {"a.toc", "a-1.toc"})
+        WriteFile(dir / name, ProjectText("Songs", "", {"One"}));
+    const ToolRun run = RunTool(
+        {"--module", ModulePath(), "-d", dir / "out", "--png", dir / "a.toc", dir / "a-1.toc"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "sleevio-import: " + dir / "a.toc" + " and " + dir / "a-1.toc" +
+                           " would both be drawn into " + dir / "out/a-1.png" +
+                           " (page 1 of the first's drawing); import them into different "
+                           "folders (-d) or one at a time, or draw one page with --page N\n");
+    EXPECT_FALSE(Exists(dir / "out"));
+    for (const std::vector<std::string> &options :
+         {std::vector<std::string>{"--pdf"}, std::vector<std::string>{"--png", "--page", "1"}}) {
+        std::vector<std::string> arguments = {"--module",  ModulePath(),  "-d",
+                                              dir / "out", dir / "a.toc", dir / "a-1.toc"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        EXPECT_EQ(RunTool(arguments).status, 0) << options.back();
+    }
+}
+
 TEST_F(SleevioImportRender, RefusesRenderingsThatCannotWork) {
     const struct {
         std::vector<std::string> arguments;
@@ -177,6 +307,12 @@ TEST_F(SleevioImportRender, RefusesRenderingsThatCannotWork) {
         {{"a.toc", "--pdf=x.png"}, "option --pdf names a file ending in .pdf"},
         {{"a.toc", "--pdf", "x.png"}, "option --pdf names a file ending in .pdf"},
         {{"a.toc", "--pdf", "--pdf"}, "option --pdf is given twice"},
+        {{"-", "--pdf"}, "cannot be rendered; give -o FILE"},
+        {{"a.toc", "--page", "2"}, "--page goes with --svg or --png"},
+        {{"a.toc", "--pdf", "--page", "2"}, "a PDF holds every page: --page goes with --svg"},
+        {{"a.toc", "--png", "--page", "0"}, "option --page takes the number of a page, from 1"},
+        {{"a.toc", "--pdf=-", "--svg=-"}, "standard output takes one drawing"},
+        {{"a.toc", "-d", "out", "--svg=-"}, "names the rendering of one project"},
     };
     for (const auto &refused : kCases) {
         const ToolRun run = RunTool(refused.arguments);
