@@ -2,27 +2,41 @@
 # the templates sleevio-import --list-templates shows. Installed once under each command name.
 
 _sleevio_import() {
-    local cur prev
+    local cur prev equals=
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
     # bash splits --option=value at "=": the value is completed as after "--option value".
     if [[ $cur == = ]]; then
-        cur=
+        cur= equals=1
     elif [[ $prev == = && $COMP_CWORD -ge 2 ]]; then
-        prev=${COMP_WORDS[COMP_CWORD-2]}
+        prev=${COMP_WORDS[COMP_CWORD-2]} equals=1
     fi
     case $prev in
     -t | --template)
-        local IFS=$'\n' name
+        local IFS=$'\n' name template quote=${cur:0:1}
         # Template names are the lines of the listing that do not start with a blank. They are
-        # matched against the word as typed without its opening quote and backslashes, and
-        # given back plain: -o filenames has bash quote them for the context (backslashes for
-        # a bare word, nothing inside quotes). The word is never evaluated.
+        # matched in any case, as the tool takes them, against the word as typed without its
+        # opening quote and backslashes, and readline puts the name in place of the word typed
+        # (dvd becomes DVD). The word is never evaluated. They are quoted here for the word's
+        # context (backslashes for a bare word, what a double or a single quote needs inside
+        # it, readline adding the closing quote): -o filenames would leave a $ unquoted in a
+        # name that is no file here, as the start of a variable.
+        [[ $quote == [\"\'] ]] || quote=
         name=${cur#[\"\']}
         name=${name//\\/}
-        COMPREPLY=($(compgen -W "$("${COMP_WORDS[0]}" --list-templates 2>/dev/null |
-            sed -n 's/^\([^ ].*\) (\(installed\|user\)\(, default\)\?)$/\1/p' |
-            sed 's/[\\"$`]/\\&/g')" -- "$name"))
+        compopt +o filenames 2>/dev/null
+        COMPREPLY=()
+        while read -r template; do
+            [[ ${template,,} == "${name,,}"* ]] || continue
+            case $quote in
+            \") template=${template//\\/\\\\} template=${template//\"/\\\"}
+                template=${template//\$/\\\$} template=${template//\`/\\\`} ;;
+            \') template=${template//\'/\'\\\'\'} ;;
+            *) printf -v template %q "$template" ;;
+            esac
+            COMPREPLY+=("$template")
+        done < <("${COMP_WORDS[0]}" --list-templates 2>/dev/null |
+            sed -n 's/^\([^ ].*\) (\(installed\|user\)\(, default\)\?)$/\1/p')
         return
         ;;
     -o | --output)
@@ -53,7 +67,7 @@ _sleevio_import() {
             $(compgen -f -X '!/dev/@(sr|cdrom|dvd)*' -- "$cur") $(compgen -d -- "$cur"))
         return
         ;;
-    --disc-number)
+    --disc-number | --page)
         COMPREPLY=($(compgen -W "1 2 3 4" -- "$cur"))
         return
         ;;
@@ -66,7 +80,13 @@ _sleevio_import() {
         return
         ;;
     --pdf | --svg | --png)
-        # The drawing's file is optional: offer files of the format and the projects.
+        # The drawing's file is optional: offer files of the format and the projects; after
+        # "=", files of the format and - (standard output).
+        if [[ -n $equals ]]; then
+            COMPREPLY=($(compgen -f -X "!*.${prev#--}" -- "$cur") $(compgen -d -- "$cur")
+                $(compgen -W "-" -- "$cur"))
+            return
+        fi
         COMPREPLY=($(compgen -f -X "!*.${prev#--}" -- "$cur")
             $(compgen -f -X '!*.@(toc|cue|CUE)' -- "$cur") $(compgen -d -- "$cur"))
         return
@@ -74,7 +94,7 @@ _sleevio_import() {
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "-o --output -d --directory -t --template --list-templates
-            --codepage --cover --write-project --pdf --svg --png --check --module --registered
+            --codepage --cover --write-project --pdf --svg --png --page --check --module --registered
             --list-filters --json --register --unregister -v --verbose -h --help --version --any-cover
             --max-project --max-record --max-output --max-ratio --disc --disc-number --times
             --title-format --allow-empty -q --quiet --force" -- "$cur"))
@@ -93,15 +113,22 @@ _nel() {
         COMPREPLY=($(compgen -W "dump build render --help --version" -- "$cur"))
         return
     fi
-    if [[ $prev == -o ]]; then
+    case $prev in
+    -o)
         COMPREPLY=($(compgen -f -- "$cur"))
         return
-    fi
+        ;;
+    --format)
+        COMPREPLY=($(compgen -W "pdf svg png" -- "$cur"))
+        return
+        ;;
+    esac
     if [[ $cur == -* ]]; then
         local options="-o --max-input --help"
         [[ ${COMP_WORDS[1]} == dump ]] && options="--json --max-record --max-ratio $options"
+        [[ ${COMP_WORDS[1]} == build ]] && options="--force $options"
         [[ ${COMP_WORDS[1]} == render ]] &&
-            options="--page --dpi -v --max-record --max-ratio --max-pixels --max-objects --max-text --max-fonts --max-fill $options"
+            options="--format --page --dpi -v --force --max-record --max-ratio --max-pixels --max-objects --max-text --max-fonts --max-fill $options"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi

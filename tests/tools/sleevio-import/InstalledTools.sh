@@ -222,21 +222,11 @@ check "sleevio(5) shows the companion file" contains page.txt '<?TOLVASleevioImp
 check "the completion file is installed" test -f "$prefix/share/bash-completion/completions/sleevio-import"
 check "the completion file loads" bash -c \
     "source '$prefix/share/bash-completion/completions/nel' && complete -p nel >/dev/null"
-# Completion in a bash started for the test: the replies are the plain names, which bash's
-# -o filenames quotes for the word's context (bare, in quotes); --template=VALUE as --template.
-complete_words() { # the words of the line, the last the one completed
-    bash -c 'source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _sleevio_import
-        printf "%s\n" "${COMPREPLY[@]}"' "$prefix/share/bash-completion/completions/sleevio-import" "$@"
-}
-dvd="DVD Case Cover+Booklet+Label (A4)"
-check "completion of a bare template name" test "$(complete_words sleevio-import -t D)" = "$dvd"
-check "completion of a template name in quotes" test "$(complete_words sleevio-import -t '"DVD C')" = "$dvd"
-check "completion of a template name typed with backslashes" \
-    test "$(complete_words sleevio-import -t 'DVD\ Case\ C')" = "$dvd"
-check "completion of --template=" test "$(complete_words sleevio-import --template = D)" = "$dvd"
-mkdir -p pics && touch pics/a.PNG pics/b.gif pics/c.bmp pics/d.JPEG pics/e.txt
-check "completion of --cover offers every picture kind" \
-    test "$(complete_words sleevio-import --cover pics/ | sort | tr '\n' ' ')" = "pics/a.PNG pics/b.gif pics/c.bmp pics/d.JPEG "
+# The completion's table of command lines (tests/tools/CompletionTest.sh: template names in any
+# case, bare, in quotes and after --template=, covers of every kind, options), run on the
+# installed file with the installed tools.
+check "the bash completion of the installed tools" bash "$source_dir/tests/tools/CompletionTest.sh" \
+    "$prefix/share/bash-completion/completions/sleevio-import" "$prefix/bin"
 printf 'header chars "QVD" u32 1 0 0 text "x" "1" ""\n2201 wchars "lone \\uD800 half"\neof\n' >lone.nel.txt
 nel build lone.nel.txt
 nel dump --json lone.nel >lone.json
