@@ -21,7 +21,7 @@ TEST(RenderedFile, NamesEachPageBeforeTheExtensionAndKnowsThoseNamesBack) {
         EXPECT_EQ(tools::PageOfFileName(page.output, page.file), page.page) << page.file;
     }
     const char *const kOthers[] = {
-        "album.png", "album-.png", "album-0.png", "album-01.png", "album-1.PNG",
+        "album.png",   "album-.png",  "album-0.png",   "album-01.png", "album-1.PNG",
         "album-1.svg", "album-x.png", "album-1-2.png", "albums-1.png", "album-1.png.png",
     };
     for (const char *other : kOthers)
