@@ -22,8 +22,8 @@ const double kDefaultDpi = 150;
 // What the drawing of one page may cost, each a limit a user can raise (nel render's option in
 // brackets): far more than any real design needs, so that a hostile document is drawn in time
 // and memory in proportion to its size. What a page would draw past a budget is left out (a
-// picture drawn as a crossed frame), with one warning a budget. A PDF's pages together have
-// kDocumentPages times each budget.
+// picture drawn as a crossed frame), with one warning a budget. The pages of a PDF, or of a
+// drawing of every page, together have kDocumentPages times each budget.
 struct PageBudget {
     // Pixels of the pictures decoded for a page (--max-pixels): 2^28, eleven pictures of 24
     // megapixels.
@@ -42,7 +42,7 @@ struct PageBudget {
     uint64 fillPages = 20;
 };
 
-// How many pages' budgets a whole PDF may use.
+// How many pages' budgets a whole PDF, or a drawing of every page, may use.
 const uint64 kDocumentPages = 32;
 
 // RenderOptions::page for an SVG or PNG of each page, every page an output of its own.
