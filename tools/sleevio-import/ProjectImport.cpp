@@ -612,8 +612,8 @@ bool ChooseDiscs(const ImportJob &job, std::vector<ConvertedDisc> *discs, std::s
     if (discs->size() > 1 &&
         std::find(job.renderings.begin(), job.renderings.end(), "-") != job.renderings.end()) {
         *reason = "it holds discs " + numbers +
-                  ", which standard output cannot take the drawings of at once: choose one with "
-                  "--disc-number N, or name no file to draw each beside its document";
+                  ", whose drawings standard output cannot take at once: choose one with "
+                  "--disc-number N, or leave out the =- to draw each beside its document";
         return false;
     }
     return true;

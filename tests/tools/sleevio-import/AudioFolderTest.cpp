@@ -134,6 +134,9 @@ TEST(AudioFolder, GivesEachDiscOfASetItsDocumentOrTheOneAskedFor) {
          "or leave out -o to write one document a disc"},
         {{"--disc-number", "3", "-o", dir / "three.nel"},
          "there is no disc 3: the discs are 1 and 2"},
+        {{"--pdf=-"},
+         "it holds discs 1 and 2, whose drawings standard output cannot take at once: choose one "
+         "with --disc-number N, or leave out the =- to draw each beside its document"},
     };
     for (const auto &refusal : kRefusals) {
         std::vector<std::string> arguments = {"--module", ModulePath(), dir / "Set"};
