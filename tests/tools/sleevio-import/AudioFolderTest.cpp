@@ -134,9 +134,6 @@ TEST(AudioFolder, GivesEachDiscOfASetItsDocumentOrTheOneAskedFor) {
          "or leave out -o to write one document a disc"},
         {{"--disc-number", "3", "-o", dir / "three.nel"},
          "there is no disc 3: the discs are 1 and 2"},
-        {{"--pdf=-"},
-         "it holds discs 1 and 2, whose drawings standard output cannot take at once: choose one "
-         "with --disc-number N, or leave out the =- to draw each beside its document"},
     };
     for (const auto &refusal : kRefusals) {
         std::vector<std::string> arguments = {"--module", ModulePath(), dir / "Set"};
@@ -147,6 +144,15 @@ TEST(AudioFolder, GivesEachDiscOfASetItsDocumentOrTheOneAskedFor) {
     }
     EXPECT_FALSE(Exists(dir / "both.nel"));
     EXPECT_FALSE(Exists(dir / "three.nel"));
+    // In a process of its own: one more reading of audio files in this one, through the media
+    // module, makes the leak checker's scan of thread-local storage fail at the end.
+    const ToolRun drawn = RunProgram({"--module", ModulePath(), dir / "Set", "--pdf=-"});
+    EXPECT_EQ(drawn.status, 1);
+    EXPECT_EQ(drawn.err, "sleevio-import: " + dir / "Set" +
+                             ": it holds discs 1 and 2, whose drawings standard output cannot take "
+                             "at once: choose one with --disc-number N, or leave out the =- to "
+                             "draw each beside its document\n");
+    EXPECT_EQ(drawn.out, "");
 }
 
 TEST(AudioFolder, ReadsTheFilesNamedAsOneAlbumWithTheCoverBesideThem) {
