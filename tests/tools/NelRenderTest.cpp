@@ -226,6 +226,30 @@ TEST(NelRender, ADrawingOfEveryPageThatFailsLeavesNoneOfItsFiles) {
               (std::vector<std::string>{"dir-2.png", "flat.nel", "out-1.png", "three.nel"}));
 }
 
+// Each page's file is a temporary file until the last page is drawn: a drawing makes at most
+// 32, and a document of more pages is refused at its 33rd, leaving none of them.
+TEST(NelRender, ADrawingOfEveryPageMakesAtMost32Files) {
+    RenderFolder folder;
+    std::string pages;
+    for (int page = 0; page < 32; ++page)
+        pages += "4000 u32 10000 10000\n";
+    const std::string most = folder.Document("most.nel", pages + "eof\n");
+    const std::string more = folder.Document("more.nel", pages + "4000 u32 10000 10000\neof\n");
+    NelRun drawn({"render", most, "-o", folder / "most.png", "--dpi", "10"});
+    EXPECT_EQ(drawn.status, 0) << drawn.errors;
+    EXPECT_EQ(folder.Names().size(), 34u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "most-32.png"));
+    NelRun refused({"render", more, "-o", folder / "more.svg"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.errors, "nel: " + more +
+                                  ": the document has more than 32 pages, more than a drawing of "
+                                  "every page makes files of: draw it as a PDF, or one page at a "
+                                  "time with --page N\n");
+    EXPECT_EQ(folder.Names().size(), 34u);
+    NelRun one({"render", more, "-o", folder / "more.svg", "--page", "33"});
+    EXPECT_EQ(one.status, 0) << one.errors;
+}
+
 // Standard output takes a PDF, or one page: the one page of its document, or the one --page
 // names; every page of several is refused as a command line that cannot work, writing nothing.
 TEST(NelRender, StandardOutputTakesAPdfOrOnePage) {

@@ -17,11 +17,15 @@
 
 namespace tools {
 
+// The most files a drawing of every page writes: each is a temporary file until the last page
+// is drawn. A document of more pages is drawn as a PDF, or a page at a time.
+constexpr int kMaxPageFiles = 32;
+
 struct RenderOutcome {
     bool done = false;
     std::string reason; // why it failed
     // It failed because the command line cannot work with the document: every page of one of
-    // several pages asked for on standard output.
+    // several pages asked for on standard output, or of one of more than kMaxPageFiles pages.
     bool usage = false;
     std::vector<std::string> warnings;
     std::vector<std::string> notes;

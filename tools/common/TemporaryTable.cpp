@@ -9,7 +9,6 @@ namespace tools {
 
 namespace {
 
-const int kSlots = 8;
 const size_t kLongestName = 4096;
 
 struct Slot {
@@ -17,7 +16,7 @@ struct Slot {
     volatile std::sig_atomic_t used;
 };
 
-Slot g_slots[kSlots];
+Slot g_slots[kTemporarySlots];
 
 } // namespace
 

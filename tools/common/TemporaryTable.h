@@ -6,6 +6,10 @@
 
 namespace tools {
 
+// How many names the table holds: a drawing of every page keeps a temporary file a page until
+// the last page is drawn (RenderedFile.h, kMaxPageFiles), beside the few of an import.
+constexpr int kTemporarySlots = 40;
+
 // Notes path; false when the table is full or the name too long (the file is then not made).
 bool RememberTemporary(const std::string &path);
 void ForgetTemporary(const std::string &path);

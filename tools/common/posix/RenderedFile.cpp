@@ -6,6 +6,7 @@
 
 #include "OutputFile.h"
 #include "ProgramDirectory.h"
+#include "TemporaryTable.h"
 #include "render/RenderEntry.h"
 
 #include <dlfcn.h>
@@ -17,6 +18,10 @@
 namespace tools {
 
 namespace {
+
+// Every page's temporary file is removed should a signal end the process, with those of an
+// import beside them.
+static_assert(kMaxPageFiles + 8 <= kTemporarySlots, "the temporary files of a drawing");
 
 // The output files of one rendering: the one file, or one a page for a drawing of every page.
 // Cairo writes in many small pieces: each output file's stream gathers them. The number of
@@ -42,6 +47,13 @@ public:
             m_sError = "standard output takes one page and the document has more: choose one "
                        "with --page N, or name a file to have each page drawn into a file of its "
                        "own";
+            m_bUsage = true;
+            return false;
+        }
+        if (page > kMaxPageFiles) {
+            m_sError = "the document has more than " + std::to_string(kMaxPageFiles) +
+                       " pages, more than a drawing of every page makes files of: draw it as a "
+                       "PDF, or one page at a time with --page N";
             m_bUsage = true;
             return false;
         }
