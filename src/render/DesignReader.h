@@ -9,6 +9,7 @@
 #include "platform/types.h"
 #include "render/BudgetLedger.h"
 #include "render/Canvas.h"
+#include "render/MissingCharacters.h"
 #include "render/RenderOptions.h"
 #include "render/TextFitter.h"
 #include "render/TextSetter.h"

@@ -34,9 +34,6 @@ public:
     // a line wider than its width ends in an ellipsis (true then). The characters no face has
     // are added to missing.
     bool DrawLine(cairo_t *context, const DrawnLine &line, MissingCharacters *missing);
-    // The box the line takes as DrawLine draws it, in its axes about its anchor (s along the
-    // line, t across it, downwards): its advance, and the face's ascent and descent.
-    Box Extent(cairo_t *context, const DrawnLine &line);
     // The box lines turned alike take as drawn, in the axes of the first about its anchor.
     Box Around(cairo_t *context, const std::vector<const DrawnLine *> &lines);
     // The line's extent as drawn at its size: its width, and how far it reaches above and
@@ -57,6 +54,9 @@ private:
     // The layout of the line as drawn: a character no face has replaced by U+FFFD (and added
     // to missing, when given), the width it ends in an ellipsis at.
     PangoLayout *LaidOut(cairo_t *context, const DrawnLine &line, MissingCharacters *missing);
+    // The box the line takes as DrawLine draws it, in its axes about its anchor (s along the
+    // line, t across it, downwards): its advance, and the face's ascent and descent.
+    Box Extent(cairo_t *context, const DrawnLine &line);
     // Where the laid-out line stands about its anchor, in its axes; left and top: where the
     // layout's top left corner is put.
     static Box Placement(PangoLayout *layout, const DrawnLine &line, double *left, double *top);
