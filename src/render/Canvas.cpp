@@ -291,6 +291,46 @@ void Canvas::Picture(cairo_surface_t *picture, double width, double height, cons
         m_pagePictures.push_back(cairo_surface_reference(picture));
 }
 
+void Canvas::FillPlaque(const Box &box, double x, double y, double rotation, const Plaque &plaque) {
+    // Cut to the page in the text's axes, grown by a page on each side, as Bounded cuts a box.
+    const double turn = rotation * M_PI / 180;
+    const double ux = std::cos(turn), uy = -std::sin(turn);
+    const double vx = std::sin(turn), vy = std::cos(turn);
+    Box page = {1e300, 1e300, -1e300, -1e300};
+    for (const double cx : {0.0, m_nWidth})
+        for (const double cy : {0.0, m_nHeight}) {
+            const double s = (cx - x) * ux + (cy - y) * uy;
+            const double t = (cx - x) * vx + (cy - y) * vy;
+            page = {std::min(page.x0, s), std::min(page.y0, t), std::max(page.x1, s),
+                    std::max(page.y1, t)};
+        }
+    const double grow = m_nWidth + m_nHeight;
+    const Box cut = {std::max(box.x0, page.x0 - grow), std::max(box.y0, page.y0 - grow),
+                     std::min(box.x1, page.x1 + grow), std::min(box.y1, page.y1 + grow)};
+    const double width = cut.x1 - cut.x0;
+    const double height = cut.y1 - cut.y0;
+    if (width <= 0 || height <= 0 || plaque.opacity <= 0)
+        return;
+    const double radius = std::min({plaque.radius, width / 2, height / 2});
+    cairo_save(m_pContext);
+    cairo_translate(m_pContext, x, y);
+    cairo_rotate(m_pContext, -turn);
+    cairo_new_path(m_pContext);
+    if (radius > 0) {
+        cairo_arc(m_pContext, cut.x1 - radius, cut.y0 + radius, radius, -M_PI / 2, 0);
+        cairo_arc(m_pContext, cut.x1 - radius, cut.y1 - radius, radius, 0, M_PI / 2);
+        cairo_arc(m_pContext, cut.x0 + radius, cut.y1 - radius, radius, M_PI / 2, M_PI);
+        cairo_arc(m_pContext, cut.x0 + radius, cut.y0 + radius, radius, M_PI, 3 * M_PI / 2);
+        cairo_close_path(m_pContext);
+    } else {
+        cairo_rectangle(m_pContext, cut.x0, cut.y0, width, height);
+    }
+    cairo_set_source_rgba(m_pContext, plaque.colour.red, plaque.colour.green, plaque.colour.blue,
+                          std::min(plaque.opacity, 1.0));
+    cairo_fill(m_pContext);
+    cairo_restore(m_pContext);
+}
+
 void Canvas::CrossedFrame(const Box &frame) {
     const Box cut = Bounded(frame);
     cairo_save(m_pContext);

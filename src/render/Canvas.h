@@ -34,6 +34,23 @@ struct FrameCut {
     double holeX = 0, holeY = 0;
 };
 
+// A box behind a block of text (a text plaque, record 4054): its colour, how opaque it is (0:
+// no plaque, 1: opaque), how far it reaches past the text as drawn and how round its corners
+// are, in points.
+struct Plaque {
+    Colour colour = {0, 0, 0};
+    double opacity = 0;
+    double padding = 0;
+    double radius = 0;
+};
+
+// An outline around each glyph in a contrasting colour (a text edge, record 4055), drawn under
+// the glyphs: how far it reaches past their outlines, in points (0: none).
+struct TextEdge {
+    Colour colour = {0, 0, 0};
+    double width = 0;
+};
+
 // A line of text as drawn, also for the SVG's text layer.
 struct DrawnLine {
     std::string text; // UTF-8
@@ -44,6 +61,10 @@ struct DrawnLine {
     // The most the line may be wide, in points: a longer one ends in an ellipsis; 0: any width.
     double width = 0;
     Colour colour = {0, 0, 0};
+    TextEdge edge;
+    // The block the line stands in with others on one plaque (a text, a column block of a
+    // table): an index into the blocks of the lines drawn together.
+    size_t block = 0;
     // What the SVG's text layer carries for the line: a text wrapped into lines is found whole
     // at its first line and not at the others, a shortened one whole (empty: the text).
     std::string found;
@@ -84,6 +105,9 @@ public:
     void FillFrame(const Box &frame, const FrameCut &cut, const Colour &colour);
     // The share of the page's area that the box, grown by margin on every side, covers.
     double PageShare(const Box &box, double margin) const;
+    // A plaque over the box, which is given in the axes of a text turned by rotation degrees
+    // counter-clockwise about (x, y): s along its lines, t across them, downwards.
+    void FillPlaque(const Box &box, double x, double y, double rotation, const Plaque &plaque);
     // A frame whose picture cannot be drawn: its outline and both diagonals.
     void CrossedFrame(const Box &frame);
     // Cairo draws texts as glyph outlines; an SVG also carries each line as a transparent

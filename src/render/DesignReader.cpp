@@ -175,6 +175,12 @@ bool DesignReader::Take(CNeltFileRecord *record) {
     case kTagTextColour:
         TextColour(record);
         break;
+    case kTagTextPlaque:
+        TextPlaque(record);
+        break;
+    case kTagTextEdge:
+        TextEdgeRecord(record);
+        break;
     case kTagTextObject:
         TextObject(record);
         break;
@@ -214,6 +220,8 @@ bool DesignReader::Down() {
     level.part = above.part;
     level.partRecord = above.partRecord;
     level.partNumber = above.partNumber;
+    // A text object stands on the plaque in force at its record.
+    level.plaque = level.style.plaque;
     if (level.kind == Kind::kGroup) {
         level.inPart = true;
         level.part = m_pending.box;
@@ -232,6 +240,8 @@ bool DesignReader::Down() {
         level.boxedText.y = m_pending.y;
         level.boxedText.rotation = m_pending.rotation;
         level.boxedText.colour = level.style.text;
+        level.boxedText.edge = level.style.edge;
+        level.boxedText.plaque = level.plaque;
         level.boxedText.rule = rule;
     } else if (level.kind == Kind::kLine) {
         m_line.clear();
@@ -566,6 +576,47 @@ void DesignReader::TextColour(CNeltFileRecord *record) {
     Current().style.text = {red / 255.0, green / 255.0, blue / 255.0};
 }
 
+void DesignReader::TextPlaque(CNeltFileRecord *record) {
+    if (!BodyHolds(record, 12, "text plaque"))
+        return;
+    uint8 red = 0, green = 0, blue = 0, opacity = 0;
+    uint32 padding = 0, radius = 0;
+    record->FetchByte(&red);
+    record->FetchByte(&green);
+    record->FetchByte(&blue);
+    record->FetchByte(&opacity);
+    record->FetchUInt32(&padding);
+    record->FetchUInt32(&radius);
+    if (padding > kMaxFontSize || radius > kMaxFontSize) {
+        Warn("record " + Number(uint64(m_nRecord)) + " (text plaque) has a padding of " +
+             Number(padding) + " and corners of " + Number(radius) + " millipoints; up to " +
+             Number(kMaxFontSize) + " are drawn: passed over");
+        return;
+    }
+    Current().style.plaque = {{red / 255.0, green / 255.0, blue / 255.0},
+                              opacity / 255.0,
+                              Points(padding),
+                              Points(radius)};
+}
+
+void DesignReader::TextEdgeRecord(CNeltFileRecord *record) {
+    if (!BodyHolds(record, 7, "text edge"))
+        return;
+    uint8 red = 0, green = 0, blue = 0;
+    uint32 width = 0;
+    record->FetchByte(&red);
+    record->FetchByte(&green);
+    record->FetchByte(&blue);
+    record->FetchUInt32(&width);
+    if (width > kMaxFontSize) {
+        Warn("record " + Number(uint64(m_nRecord)) + " (text edge) has a width of " +
+             Number(width) + " millipoints; up to " + Number(kMaxFontSize) +
+             " are drawn: passed over");
+        return;
+    }
+    Current().style.edge = {{red / 255.0, green / 255.0, blue / 255.0}, Points(width)};
+}
+
 void DesignReader::TextObject(CNeltFileRecord *record) {
     if (!BodyHolds(record, 12, "text object"))
         return;
@@ -673,7 +724,13 @@ void DesignReader::DrawLine() {
     drawn.rotation = line.opener.rotation;
     drawn.offset = line.opener.offset;
     drawn.colour = style.text;
-    m_textSetter.DrawLine(m_pCanvas->Context(), drawn);
+    drawn.edge = style.edge;
+    // On a plaque, the lines wait for the text's end, where the plaque is sized to them all.
+    if (text.plaque.opacity > 0) {
+        text.plaqued.push_back(drawn);
+        return;
+    }
+    m_textSetter.DrawLine(m_pCanvas->Context(), drawn, &text.missing);
     m_pCanvas->AddTextLayerLine(drawn);
 }
 
@@ -688,6 +745,16 @@ void DesignReader::EndText(Level &text) {
         DrawBoxed({text.boxedText}, text);
         return;
     }
+    if (!text.plaqued.empty()) {
+        std::vector<const DrawnLine *> lines;
+        for (const DrawnLine &line : text.plaqued)
+            lines.push_back(&line);
+        DrawBlock(lines, text.plaque, &text.missing);
+    }
+    if (!text.missing.Empty())
+        Warn(text.missing.Warning("page " + Number(uint64(m_nPages)) +
+                                  ": the text object at record " +
+                                  Number(uint64(text.opener.record))));
     if (text.overflowing == 0 || !m_bPageDrawn)
         return;
     Warn("page " + Number(uint64(m_nPages)) + ", part " + Number(uint64(text.partNumber)) +
@@ -706,18 +773,59 @@ void DesignReader::DrawBoxed(const std::vector<BoxedText> &texts, const Level &p
                                            : "page " + Number(uint64(m_nPages));
     FittedLines fitted;
     TextFitter(&m_textSetter, m_pCanvas->Context()).Fit(texts, name, &fitted);
+    std::vector<std::vector<const DrawnLine *>> blocks(fitted.blocks.size());
     for (const DrawnLine &line : fitted.lines) {
         const uint32 size = uint32(std::lround(line.size * kMillipointsPerPoint));
         if (!m_budget.Spend({{Budget::kFonts, m_budget.FontCost(line.face, size)}}, m_nRecord))
             continue;
         m_budget.UseFont(line.face, size);
-        m_textSetter.DrawLine(m_pCanvas->Context(), line);
-        m_pCanvas->AddTextLayerLine(line);
+        blocks[line.block].push_back(&line);
     }
+    // The characters no face has are named once for each text (the blocks of a table are one).
+    std::vector<std::pair<std::string, MissingCharacters>> missing;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const std::string &subject = fitted.blocks[b].subject;
+        if (missing.empty() || missing.back().first != subject)
+            missing.push_back({subject, MissingCharacters()});
+        DrawBlock(blocks[b], fitted.blocks[b].plaque, &missing.back().second);
+    }
+    for (const auto &text : missing)
+        if (!text.second.Empty())
+            Warn(text.second.Warning(text.first));
     for (const std::string &warning : fitted.warnings)
         Warn(warning);
     for (const std::string &note : fitted.notes)
         m_pReport->notes.push_back(note);
+}
+
+void DesignReader::DrawBlock(const std::vector<const DrawnLine *> &lines, const Plaque &plaque,
+                             MissingCharacters *missing) {
+    if (lines.empty())
+        return;
+    if (plaque.opacity > 0) {
+        const DrawnLine &first = *lines.front();
+        Box around = m_textSetter.Around(m_pCanvas->Context(), lines);
+        around = {around.x0 - plaque.padding, around.y0 - plaque.padding,
+                  around.x1 + plaque.padding, around.y1 + plaque.padding};
+        // Its box on the page: the four corners turned about the first line's anchor.
+        const double turn = first.rotation * M_PI / 180;
+        Box page = {1e300, 1e300, -1e300, -1e300};
+        for (const double s : {around.x0, around.x1})
+            for (const double t : {around.y0, around.y1}) {
+                const double x = first.x + s * std::cos(turn) + t * std::sin(turn);
+                const double y = first.y - s * std::sin(turn) + t * std::cos(turn);
+                page = {std::min(page.x0, x), std::min(page.y0, y), std::max(page.x1, x),
+                        std::max(page.y1, y)};
+            }
+        if (m_pCanvas->Meets(page, 0) &&
+            m_budget.Spend({{Budget::kObjects, 1}, {Budget::kFill, m_pCanvas->PageShare(page, 0)}},
+                           m_nRecord))
+            m_pCanvas->FillPlaque(around, first.x, first.y, first.rotation, plaque);
+    }
+    for (const DrawnLine *line : lines) {
+        m_textSetter.DrawLine(m_pCanvas->Context(), *line, missing);
+        m_pCanvas->AddTextLayerLine(*line);
+    }
 }
 
 bool DesignReader::Finish() {

@@ -1,13 +1,15 @@
 // The interpretation of design records: each content record the engine reads is taken in
 // file order and drawn on the canvas as docs/nel-format.md ("Design records") says. State is
-// kept per level (a down record opens one, an up record closes it): the fill colour, the font
-// and the alignment in force, the part a record stands in, the text line being gathered.
+// kept per level (a down record opens one, an up record closes it): the fill colour, the font,
+// the alignment and the look of texts in force, the part a record stands in, the text line
+// being gathered.
 // Nothing of a page is kept once it is drawn.
 #pragma once
 
 #include "platform/types.h"
 #include "render/BudgetLedger.h"
 #include "render/Canvas.h"
+#include "render/MissingCharacters.h"
 #include "render/RenderOptions.h"
 #include "render/TextFitter.h"
 #include "render/TextSetter.h"
@@ -44,6 +46,8 @@ private:
         uint32 size = 12000;
         Alignment alignment = Alignment::kLeft;
         Colour text = {0, 0, 0};
+        TextEdge edge;
+        Plaque plaque;
         // A text box in force: the text objects after it are fitted to it.
         bool boxed = false;
         FitRule fit;
@@ -90,6 +94,11 @@ private:
         double lastOffset = 0;
         uint64 overflowing = 0;
         bool warnedSize = false;
+        // The plaque a text object stands on (the one in force at its record), its lines kept
+        // to be drawn on it when it ends, the characters of its lines no face has.
+        Plaque plaque;
+        std::vector<DrawnLine> plaqued;
+        MissingCharacters missing;
     };
 
     Level &Current() { return m_levels.back(); }
@@ -122,6 +131,8 @@ private:
     void AlignmentRecord(CNeltFileRecord *record);
     void TextBox(CNeltFileRecord *record);
     void TextColour(CNeltFileRecord *record);
+    void TextPlaque(CNeltFileRecord *record);
+    void TextEdgeRecord(CNeltFileRecord *record);
     void TextObject(CNeltFileRecord *record);
     void TextLine(CNeltFileRecord *record);
     void Text(CNeltFileRecord *record);
@@ -130,6 +141,9 @@ private:
     void EndText(Level &text);
     // Fits the boxed texts of a part (or of no part) and draws them.
     void DrawBoxed(const std::vector<BoxedText> &texts, const Level &part);
+    // Draws the lines of one block on its plaque, the plaque paid for here, the lines already.
+    void DrawBlock(const std::vector<const DrawnLine *> &lines, const Plaque &plaque,
+                   MissingCharacters *missing);
 
     RenderOptions m_options;
     Canvas *m_pCanvas;
