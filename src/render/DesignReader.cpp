@@ -79,9 +79,10 @@ bool FetchName(CNeltFileRecord *record, uint32 limit, std::u16string *name) {
 
 } // namespace
 
-DesignReader::DesignReader(const RenderOptions &options, Canvas *canvas, RenderReport *report)
+DesignReader::DesignReader(const RenderOptions &options, Canvas *canvas, RenderReport *report,
+                           const std::vector<Sheet> *survey)
     : m_options(options), m_pCanvas(canvas), m_pReport(report), m_textSetter(report),
-      m_budget(options.budget) {
+      m_pSurvey(survey), m_budget(options.budget) {
     Level document;
     document.kind = Kind::kDocument;
     m_levels.push_back(document);
@@ -301,13 +302,24 @@ bool DesignReader::BeginPage(CNeltFileRecord *record) {
         return false;
     }
     m_bPageOpen = true;
-    m_bPageDrawn = m_options.format == Format::kPdf || m_nPages == m_options.page;
+    m_bPageDrawn = m_pCanvas != nullptr && Wanted();
     m_nParts = 0;
     m_pending.kind = Kind::kPage;
-    if (m_bPageDrawn && !m_pCanvas->BeginPage(Points(width), Points(height), &m_sError)) {
+    m_sheet = Sheet();
+    m_sheet.width = Points(width);
+    m_sheet.height = Points(height);
+    m_sheet.placement = {m_sheet.width, m_sheet.height, 0, 0};
+    m_pSurveyed = m_pSurvey != nullptr && size_t(m_nPages) <= m_pSurvey->size()
+                      ? &(*m_pSurvey)[size_t(m_nPages) - 1]
+                      : nullptr;
+    const Placement &placement =
+        m_pSurveyed != nullptr ? m_pSurveyed->placement : m_sheet.placement;
+    if (m_bPageDrawn && !m_pCanvas->BeginPage(placement.width, placement.height, &m_sError)) {
         m_sError = page + ": " + m_sError;
         return false;
     }
+    if (m_bPageDrawn)
+        m_pCanvas->MoveOrigin(placement.x, placement.y);
     return true;
 }
 
@@ -315,6 +327,29 @@ bool DesignReader::EndPage() {
     const bool drawn = m_bPageDrawn;
     m_bPageOpen = false;
     m_bPageDrawn = false;
+    if (m_pCanvas == nullptr) {
+        m_text.EndPage(m_nPages);
+        if (Wanted() &&
+            !PlaceSheet(m_sheet, m_options.paper, m_nPages, &m_sheet.placement, &m_sError))
+            return false;
+        // The drawing needs where the page goes and, for the bleeds, the parts' boxes: kept for
+        // every page, the rest would make a page of many named parts cost more than its records.
+        if (m_options.bleed > 0)
+            for (SheetPart &part : m_sheet.parts)
+                part.name = std::string();
+        else
+            m_sheet.parts = std::vector<SheetPart>();
+        m_sheets.push_back(std::move(m_sheet));
+        return true;
+    }
+    if (drawn && m_options.cropMarks) {
+        // Over everything the page draws, outside its parts.
+        m_pCanvas->Hairlines(CropMarks(m_sheet, m_pCanvas->View(), m_options.bleed),
+                             kCropMarkWidth);
+        if (m_sheet.count > m_sheet.parts.size())
+            Warn("page " + Number(uint64(m_nPages)) + ": crop marks are drawn at the first " +
+                 Number(m_sheet.parts.size()) + " of its " + Number(m_sheet.count) + " parts");
+    }
     if (drawn) {
         std::vector<std::string> warnings;
         m_budget.EndPage(m_nPages, &warnings);
@@ -340,6 +375,7 @@ void DesignReader::Group(CNeltFileRecord *record) {
     std::u16string name;
     if (record->BodySize() > 16 && FetchName(record, kMaxFaceUnits, &name))
         m_pending.name = m_text.Drawn(name, m_nRecord);
+    m_sheet.Add({m_pending.box, m_pending.number, m_pending.name});
 }
 
 void DesignReader::Rectangle(CNeltFileRecord *record) {
@@ -420,8 +456,10 @@ void DesignReader::DrawCutLines(const std::vector<CutLine> &lines) {
 bool DesignReader::WithinReach(const Box &box) const {
     // Beyond this an ellipse's outline leaves the range Cairo's coordinates hold.
     const double largest = 4 * (m_pCanvas->PageWidth() + m_pCanvas->PageHeight());
+    const Box view = m_pCanvas->View();
     return box.x1 - box.x0 <= 2 * largest && box.y1 - box.y0 <= 2 * largest &&
-           std::fabs(box.x0 + box.x1) <= 2 * largest && std::fabs(box.y0 + box.y1) <= 2 * largest;
+           std::fabs(box.x0 + box.x1 - (view.x0 + view.x1)) <= 2 * largest &&
+           std::fabs(box.y0 + box.y1 - (view.y0 + view.y1)) <= 2 * largest;
 }
 
 void DesignReader::FillColour(CNeltFileRecord *record) {
@@ -463,7 +501,11 @@ void DesignReader::PictureFrame(CNeltFileRecord *record) {
     // A hole is never wider than the frame.
     cut.holeX = std::min(std::fabs(Points(hole[0])), (frame.x1 - frame.x0) / 2);
     cut.holeY = std::min(std::fabs(Points(hole[1])), (frame.y1 - frame.y0) / 2);
-    const Style &style = Current().style;
+    const Level &level = Current();
+    if (level.inPart)
+        BleedFrame(frame, level.part, m_pSurveyed != nullptr ? *m_pSurveyed : m_sheet,
+                   m_options.bleed, &cut);
+    const Style &style = level.style;
     if (Drawing() && style.hasFill && m_pCanvas->Meets(frame, 0) &&
         m_budget.Spend({{Budget::kObjects, 1}, {Budget::kFill, m_pCanvas->PageShare(frame, 0)}},
                        m_nRecord))
@@ -846,6 +888,8 @@ bool DesignReader::Finish() {
                    Number(uint64(m_options.page));
         return false;
     }
+    if (m_pCanvas == nullptr)
+        return true;
     if (!m_pCanvas->Finish(&m_sError))
         return false;
     const std::string replaced = m_text.Note();

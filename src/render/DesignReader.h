@@ -3,7 +3,8 @@
 // kept per level (a down record opens one, an up record closes it): the fill colour, the font,
 // the alignment and the look of texts in force, the part a record stands in, the text line
 // being gathered.
-// Nothing of a page is kept once it is drawn.
+// Nothing of a page is kept once it is drawn but where its parts are, until its crop marks
+// are drawn at its end.
 #pragma once
 
 #include "platform/types.h"
@@ -11,6 +12,7 @@
 #include "render/Canvas.h"
 #include "render/MissingCharacters.h"
 #include "render/RenderOptions.h"
+#include "render/Sheet.h"
 #include "render/TextFitter.h"
 #include "render/TextSetter.h"
 #include "render/TextUnits.h"
@@ -25,7 +27,12 @@ namespace render {
 
 class DesignReader {
 public:
-    DesignReader(const RenderOptions &options, Canvas *canvas, RenderReport *report);
+    // Draws on canvas. The sheets a first reading found (survey, one a page) place each page on
+    // the paper and let a picture bleed where no other part lies beyond its part's edge; with
+    // no canvas the reader draws nothing and finds them: Sheets(), each page placed, reading
+    // stopped at a page whose parts do not fit on the paper.
+    DesignReader(const RenderOptions &options, Canvas *canvas, RenderReport *report,
+                 const std::vector<Sheet> *survey = nullptr);
     DesignReader(const DesignReader &) = delete;
     DesignReader &operator=(const DesignReader &) = delete;
 
@@ -35,6 +42,7 @@ public:
     // After the last record: ends the open page and writes the output; false with the reason.
     bool Finish();
     const std::string &Error() const { return m_sError; }
+    const std::vector<Sheet> &Sheets() const { return m_sheets; }
 
 private:
     enum class Kind { kDocument, kPage, kGroup, kFrame, kText, kLine, kOther };
@@ -103,6 +111,8 @@ private:
 
     Level &Current() { return m_levels.back(); }
     bool Drawing() const { return m_bPageOpen && m_bPageDrawn; }
+    // Whether the output shows the page read last: a PDF every page, an SVG or PNG one.
+    bool Wanted() const { return m_options.format == Format::kPdf || m_nPages == m_options.page; }
     void Warn(const std::string &text);
     void PassOver(uint32 tag);
     // The record's body holds at least size bytes; otherwise a warning and false.
@@ -161,6 +171,12 @@ private:
     bool m_bPageOpen = false;
     bool m_bPageDrawn = false;
     int m_nParts = 0;
+    // The page's parts as read so far, and as the first reading found them (null: none).
+    Sheet m_sheet;
+    const std::vector<Sheet> *m_pSurvey;
+    const Sheet *m_pSurveyed = nullptr;
+    // Without a canvas: every page's, placed.
+    std::vector<Sheet> m_sheets;
 
     // The line being gathered: its UTF-16 units, whether it was drawn.
     std::u16string m_line;

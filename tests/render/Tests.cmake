@@ -4,9 +4,9 @@ find_package(pugixml REQUIRED)
 target_link_libraries(render_tests PRIVATE nel_text pugixml::pugixml)
 # The bundled templates drawn with the examples and with projects that strain them, every text of
 # the PDF read back with PyMuPDF (Debian's python3-fitz, which /usr/bin/python3 has) and held
-# against its part, a text over a picture against what the picture may show; the Japanese album
-# drawn with a fontconfig of DejaVu's faces only; skipped, saying so, where python3-fitz is
-# missing.
+# against its part, a text over a picture against what the picture may show, and the examples'
+# crop marks, bleeds and letter pages held against their parts; the Japanese album drawn with a
+# fontconfig of DejaVu's faces only; skipped, saying so, where python3-fitz is missing.
 add_test(NAME render_geometry COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/geometry.py
                                       ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
 set_tests_properties(render_geometry PROPERTIES SKIP_RETURN_CODE 77)

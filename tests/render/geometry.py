@@ -7,6 +7,9 @@ part, beside its own, where it is cut away; every text over a picture on a plaqu
 4.5:1 (WCAG's contrast ratio) from whatever the picture holds; and the label as printed: its
 picture round, the paper showing outside the rim and in the hole, the cut lines over the picture.
 The Japanese album drawn on a machine whose only faces are DejaVu's names what it cannot draw.
+The examples' documents also as printed: the crop marks at every part's corners and never over a
+part or off the page, on the document's paper and on letter paper (the parts centred), and with
+--bleed 3 the pictures at a part's edge drawn 3 mm past it.
 
     geometry.py BUILD_DIR SOURCE_DIR        (exit 77, skipped, without python3-fitz)
 """
@@ -29,6 +32,11 @@ TOLERANCE = 0.6  # points
 # How far a glyph reaches above and below its baseline, in sizes: a reader's span box takes the
 # embedded font's box, which for a CJK face is far taller than its glyphs.
 ASCENT, DESCENT = 0.95, 0.25
+# Crop marks: lines of this width, from NEAR to NEAR + LENGTH off a part's corner (past the bleed),
+# kept CLEARANCE off every part.
+MARK_WIDTH = 0.25
+NEAR, LENGTH, CLEARANCE = 3 * MM, 5 * MM, 1 * MM
+BLEED = 3 * MM
 TEMPLATES = {
     "cd": "CD Jewelbox Cover+Inlay+Label (A4)",
     "dvd": "DVD Case Cover+Booklet+Label (A4)",
@@ -326,6 +334,134 @@ def label_faults(nel, pdf, template):
     return found
 
 
+def nel_render(nel, out, *options):
+    run = subprocess.run([os.path.join(BUILD, "nel"), "render", nel, "-o", out, *options],
+                         capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    return out
+
+
+def moved(box, dx, dy):
+    return [box[0] + dx, box[1] + dy, box[2] + dx, box[3] + dy]
+
+
+def meets(a, b):
+    """Whether two boxes (a line is a box without width or height) share a point."""
+    return a[0] <= b[2] and b[0] <= a[2] and a[1] <= b[3] and b[1] <= a[3]
+
+
+def grown(box, by):
+    return [box[0] - by, box[1] - by, box[2] + by, box[3] + by]
+
+
+def mark_faults(page, boxes, near, where):
+    """What is wrong with the crop marks of a PDF page whose parts have the boxes: a mark that is
+    no straight line across or down, off the page or over a part; a mark missing at a corner where
+    it would lie whole on the page and off every part."""
+    lines = []
+    for drawing in page.get_drawings():
+        if drawing["type"] == "s" and abs(drawing.get("width", 0) - MARK_WIDTH) < 1e-3:
+            lines += [(*item[1], *item[2]) for item in drawing["items"] if item[0] == "l"]
+    found = []
+    paper = (0, 0, page.rect.width, page.rect.height)
+    for x0, y0, x1, y1 in lines:
+        line = [min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1)]
+        shown = "%s: the crop mark %s" % (where, [round(v / MM, 1) for v in line])
+        if abs(x0 - x1) > 1e-3 and abs(y0 - y1) > 1e-3:
+            found.append(shown + " is not a line across or down the page")
+        if not inside(line, paper):
+            found.append(shown + " runs off the page")
+        if any(meets(line, grown(box, CLEARANCE - 0.1)) for box in boxes):
+            found.append(shown + " runs over a part")
+    far = near + LENGTH
+    for box in boxes:
+        x0, y0, x1, y1 = box
+        expected = [[x - far, y, x - near, y] for x in (x0,) for y in (y0, y1)]
+        expected += [[x1 + near, y, x1 + far, y] for y in (y0, y1)]
+        expected += [[x, y0 - far, x, y0 - near] for x in (x0, x1)]
+        expected += [[x, y1 + near, x, y1 + far] for x in (x0, x1)]
+        for mark in expected:
+            if not inside(mark, paper) or any(meets(mark, grown(other, CLEARANCE))
+                                              for other in boxes):
+                continue
+            covered = any(inside(mark, [min(l[0], l[2]) - 0.1, min(l[1], l[3]) - 0.1,
+                                        max(l[0], l[2]) + 0.1, max(l[1], l[3]) + 0.1])
+                          for l in lines)
+            if not covered:
+                found.append("%s: no crop mark at %s mm" % (where, [round(v / MM, 1)
+                                                                    for v in mark]))
+    return found
+
+
+def print_faults(nel, template):
+    """What is wrong with the document printed: its crop marks on its own paper and on letter
+    paper, where its parts are centred, and the bleed of its pictures."""
+    pages = parts_of(TEMPLATES[template])
+    found = []
+    own = fitz.open(nel_render(nel, nel[:-4] + "-marks.pdf"))
+    for index, page in enumerate(own):
+        boxes = [part["box"] for part in pages[index]]
+        found += mark_faults(page, boxes, NEAR, "page %d" % (index + 1))
+    letter = fitz.open(nel_render(nel, nel[:-4] + "-letter.pdf", "--paper", "letter"))
+    for index, page in enumerate(letter):
+        boxes = [part["box"] for part in pages[index]]
+        where = "page %d on letter paper" % (index + 1)
+        landscape = own[index].rect.width > own[index].rect.height
+        if (page.rect.width, page.rect.height) != ((792, 612) if landscape else (612, 792)):
+            found.append("%s: the page is %s points" % (where, tuple(page.rect)[2:]))
+        left = min(b[0] for b in boxes)
+        top = min(b[1] for b in boxes)
+        dx = (page.rect.width - (max(b[2] for b in boxes) - left)) / 2 - left
+        dy = (page.rect.height - (max(b[3] for b in boxes) - top)) / 2 - top
+        found += mark_faults(page, [moved(b, dx, dy) for b in boxes], NEAR, where)
+        # The cut lines (the strokes of 0.283 points) hold the parts, centred.
+        # A reader takes a fill and a stroke of the same path as one drawing ("fs").
+        cuts = [d["rect"] for d in page.get_drawings()
+                if "s" in d["type"] and abs(d.get("width", 0) - 0.283) < 1e-3]
+        drawn = [min(r.x0 for r in cuts), min(r.y0 for r in cuts), max(r.x1 for r in cuts),
+                 max(r.y1 for r in cuts)]
+        centred = moved([left, top, max(b[2] for b in boxes), max(b[3] for b in boxes)], dx, dy)
+        if any(abs(d - c) > TOLERANCE for d, c in zip(drawn, centred)):
+            found.append("%s: the cut lines span %s mm, not the parts centred (%s mm)"
+                         % (where, [round(v / MM, 1) for v in drawn],
+                            [round(v / MM, 1) for v in centred]))
+    bled = fitz.open(nel_render(nel, nel[:-4] + "-bleed.pdf", "--bleed", "3"))
+    for index, page in enumerate(bled):
+        parts = pages[index]
+        boxes = [part["box"] for part in parts]
+        where = "page %d with --bleed 3" % (index + 1)
+        found += mark_faults(page, boxes, NEAR + BLEED, where)
+        png = nel_render(nel, nel[:-4] + "-bleed.png", "--bleed", "3", "--page", str(index + 1),
+                         "--dpi", "100")
+        pixmap = fitz.Pixmap(png)
+
+        def paper(x, y):
+            return pixmap.pixel(int(x * 100 / 72), int(y * 100 / 72))[:3] == (255, 255, 255)
+
+        for part in parts:
+            x0, y0, x1, y1 = part["box"]
+            others = [b for b in boxes if b != part["box"]]
+            for frame in part["frames"]:
+                # The middle of each edge of the frame on the part's box, and the way out.
+                edges = [(frame[0] == x0, (x0, (frame[1] + frame[3]) / 2), (-1, 0)),
+                         (frame[1] == y0, ((frame[0] + frame[2]) / 2, y0), (0, -1)),
+                         (frame[2] == x1, (x1, (frame[1] + frame[3]) / 2), (1, 0)),
+                         (frame[3] == y1, ((frame[0] + frame[2]) / 2, y1), (0, 1))]
+                for on_edge, (x, y), (ox, oy) in edges:
+                    beyond = [x + ox * BLEED, y + oy * BLEED]
+                    if not on_edge or any(meets([min(x, beyond[0]), min(y, beyond[1]),
+                                                 max(x, beyond[0]), max(y, beyond[1])], b)
+                                          for b in others):
+                        continue
+                    inner = (x + ox * (BLEED - 0.5 * MM), y + oy * (BLEED - 0.5 * MM))
+                    outer = (x + ox * (BLEED + 0.5 * MM), y + oy * (BLEED + 0.5 * MM))
+                    if paper(*inner) or not paper(*outer):
+                        found.append("%s: the %s's picture does not bleed 3 mm past its edge at "
+                                     "%s mm" % (where, part["name"],
+                                                [round(v / MM, 1) for v in (x, y)]))
+    return found
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="geometry-")
     long_title = "The Extraordinarily Long Title Of An Album Nobody Can Forget"
@@ -354,11 +490,12 @@ def main():
             toc = project(folder, template + "-" + name, title, tracks,
                           template if template != "cd" else None)
             runs.append((toc, codepage, len(tracks)))
-        for toc, codepage, tracks in runs:
+        for number, (toc, codepage, tracks) in enumerate(runs):
             out = os.path.join(folder, template + "-" + os.path.basename(toc)[:-4])
             pdf, messages = render(toc, codepage, out)
             found, ratio = faults(pdf, template, tracks)
-            for fault in found + label_faults(out + ".nel", pdf, template):
+            printed = print_faults(out + ".nel", template) if number == 0 else []
+            for fault in found + label_faults(out + ".nel", pdf, template) + printed:
                 failed.append("%s with %s: %s" % (TEMPLATES[template], os.path.basename(toc),
                                                   fault))
             if ratio is not None:

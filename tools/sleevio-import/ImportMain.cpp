@@ -457,6 +457,9 @@ bool RenderDocument(const CommandLine &line, const std::string &project,
         // The document is read as the template was: --max-record and --max-ratio apply.
         options.limits.record = line.limits.record;
         options.limits.ratio = line.limits.ratio;
+        options.paper = line.paper;
+        options.bleed = line.bleed;
+        options.cropMarks = line.cropMarks;
         const tools::RenderOutcome outcome =
             tools::RenderToFile(document, output, options, console.out);
         for (const std::string &warning : outcome.warnings) {
