@@ -1,10 +1,11 @@
 // Text services on POSIX: the ANSI code page comes from SLEEVIO_CODEPAGE (a Windows code page
-// number) or the locale, conversions go through glibc's iconv (with the five bytes code page 1252
-// leaves undefined converted as Windows converts them), and character classes through
-// the C.UTF-8 locale's wide-character tables.
+// number) or the locale, read once and kept until RereadTextSettings, conversions go through
+// glibc's iconv (with the five bytes code page 1252 leaves undefined converted as Windows
+// converts them), and character classes through the C.UTF-8 locale's wide-character tables.
 #include "platform/text.h"
 
 #include "platform/AnsiCharacters.h"
+#include "platform/posix/TextSettings.h"
 #include "platform/texttesting.h"
 
 #include <atomic>
@@ -22,6 +23,15 @@ namespace platform {
 namespace {
 
 std::atomic<uint32> g_codePageForTesting{0};
+
+// What the settings said when last read; 0 until they are read (no code page is numbered 0).
+// Every conversion asks for the code page, some for each byte: the environment is read only at
+// the first one after a reread.
+std::atomic<uint32> g_codePage{0};
+std::atomic<uint32> g_localeCodePage{0};
+// Counts the rereads, from 1: what is derived from the settings is kept with the count it was
+// derived at.
+std::atomic<uint32> g_settingsGeneration{1};
 
 bool MentionsUtf8(const char *value) {
     for (const char *p = value; *p != 0; ++p) {
@@ -47,7 +57,7 @@ uint32 CodePageOfLocale() {
 }
 
 uint32 CodePageSetting() {
-    const char *value = std::getenv("SLEEVIO_CODEPAGE");
+    const char *value = std::getenv(kCodePageSetting);
     if (value != nullptr && value[0] != 0) {
         uint32 number = 0;
         const char *p = value;
@@ -57,6 +67,16 @@ uint32 CodePageSetting() {
             return number;
     }
     return CodePageOfLocale();
+}
+
+// The value kept, read first when it has not been since the last reread.
+uint32 KeptSetting(std::atomic<uint32> *kept, uint32 (*read)()) {
+    uint32 value = kept->load(std::memory_order_relaxed);
+    if (value == 0) {
+        value = read();
+        kept->store(value, std::memory_order_relaxed);
+    }
+    return value;
 }
 
 // iconv's name for a Windows code page.
@@ -322,13 +342,23 @@ void SetAnsiCodePageForTesting(uint32 codePage) {
     g_codePageForTesting = codePage;
 }
 
+uint32 TextSettingsGeneration() {
+    return g_settingsGeneration.load(std::memory_order_relaxed);
+}
+
+void RereadTextSettings() {
+    g_codePage.store(0, std::memory_order_relaxed);
+    g_localeCodePage.store(0, std::memory_order_relaxed);
+    g_settingsGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 uint32 AnsiCodePage() {
-    const uint32 forTesting = g_codePageForTesting;
-    return forTesting != 0 ? forTesting : CodePageSetting();
+    const uint32 forTesting = g_codePageForTesting.load(std::memory_order_relaxed);
+    return forTesting != 0 ? forTesting : KeptSetting(&g_codePage, CodePageSetting);
 }
 
 uint32 LocaleCodePage() {
-    return CodePageOfLocale();
+    return KeptSetting(&g_localeCodePage, CodePageOfLocale);
 }
 
 BOOL IsDbcsEnabled() {
