@@ -37,9 +37,9 @@ TEST(SingleByteCodePages, ConvertEveryByteAloneAndInTextsAsIconvDoes) {
     const struct {
         uint32 codePage;
         const char *name;
-    } cases[] = {{1250, "CP1250"},     {1251, "CP1251"},      {1252, "CP1252"},
-                 {1253, "CP1253"},     {1254, "CP1254"},      {1256, "CP1256"},
-                 {1257, "CP1257"},     {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"},
+    } cases[] = {{1250, "CP1250"},      {1251, "CP1251"},      {1252, "CP1252"},
+                 {1253, "CP1253"},      {1254, "CP1254"},      {1256, "CP1256"},
+                 {1257, "CP1257"},      {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"},
                  {28595, "ISO-8859-5"}, {28597, "ISO-8859-7"}, {20127, "ANSI_X3.4-1968"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
