@@ -16,3 +16,13 @@ if(SLEEVIO_SANITIZE)
     set_tests_properties(render_geometry PROPERTIES ENVIRONMENT
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0:fast_unwind_on_malloc=0")
 endif()
+# The bundled templates drawn with the example album and a project that strains them, each page
+# held against its picture in tests/render/reference/ within a tolerance for the machine's
+# fonts; reference.py BUILD_DIR SOURCE_DIR --update draws the pictures anew.
+add_test(NAME render_reference COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/reference.py
+                                       ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+set_tests_properties(render_reference PROPERTIES SKIP_RETURN_CODE 77)
+if(SLEEVIO_SANITIZE)
+    set_tests_properties(render_reference PROPERTIES ENVIRONMENT
+        "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0:fast_unwind_on_malloc=0")
+endif()
