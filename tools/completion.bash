@@ -79,6 +79,14 @@ _sleevio_import() {
         COMPREPLY=($(compgen -W "'%p - %t' '%t' '%t (%p)'" -- "$cur"))
         return
         ;;
+    --paper)
+        COMPREPLY=($(compgen -W "A4 letter" -- "$cur"))
+        return
+        ;;
+    --bleed)
+        COMPREPLY=($(compgen -W "0 2 3 5" -- "$cur"))
+        return
+        ;;
     --pdf | --svg | --png)
         # The drawing's file is optional: offer files of the format and the projects; after
         # "=", files of the format and - (standard output).
@@ -97,7 +105,8 @@ _sleevio_import() {
             --codepage --cover --write-project --pdf --svg --png --page --check --module --registered
             --list-filters --json --register --unregister -v --verbose -h --help --version --any-cover
             --max-project --max-record --max-output --max-ratio --disc --disc-number --times
-            --title-format --allow-empty -q --quiet --force" -- "$cur"))
+            --title-format --allow-empty -q --quiet --force --paper --bleed
+            --no-crop-marks" -- "$cur"))
         return
     fi
     # Projects, cue sheets, burners' tables, audio files and their folders.
@@ -118,17 +127,20 @@ _nel() {
         COMPREPLY=($(compgen -f -- "$cur"))
         return
         ;;
-    --format)
-        COMPREPLY=($(compgen -W "pdf svg png" -- "$cur"))
-        return
-        ;;
     esac
+    if [[ ${COMP_WORDS[1]} == render ]]; then
+        case $prev in
+        --format) COMPREPLY=($(compgen -W "pdf svg png" -- "$cur")); return ;;
+        --paper) COMPREPLY=($(compgen -W "A4 letter" -- "$cur")); return ;;
+        --bleed) COMPREPLY=($(compgen -W "0 2 3 5" -- "$cur")); return ;;
+        esac
+    fi
     if [[ $cur == -* ]]; then
         local options="-o --max-input --help"
         [[ ${COMP_WORDS[1]} == dump ]] && options="--json --max-record --max-ratio $options"
         [[ ${COMP_WORDS[1]} == build ]] && options="--force $options"
         [[ ${COMP_WORDS[1]} == render ]] &&
-            options="--format --page --dpi -v --force --max-record --max-ratio --max-pixels --max-objects --max-text --max-fonts --max-fill $options"
+            options="--format --page --dpi --paper --bleed --no-crop-marks -v --force --max-record --max-ratio --max-pixels --max-objects --max-text --max-fonts --max-fill $options"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi

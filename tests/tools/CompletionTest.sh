@@ -118,9 +118,17 @@ if [[ -z $tmux_mode ]]; then
         sleevio-import --svg = - :: -
     expect "the page of a drawing" 'sleevio-import --page ' \
         sleevio-import --page '' :: 1 2 3 4
+    # A drawing's layout for print: the papers, a few bleeds.
+    expect "the papers of a drawing" 'sleevio-import --paper ' \
+        sleevio-import --paper '' :: A4 letter
+    expect "a paper after --paper=" 'sleevio-import --paper=l' \
+        sleevio-import --paper = l :: letter
+    expect "a bleed after --bleed=" 'sleevio-import --bleed=' \
+        sleevio-import --bleed = :: 0 2 3 5
     # Options and inputs.
     expect "sleevio-import's options" 'sleevio-import --p' \
-        sleevio-import --p :: --page --pdf --png
+        sleevio-import --p :: --page --paper --pdf --png
+    expect "--no-crop-marks" 'sleevio-import --no' sleevio-import --no :: --no-crop-marks
     expect "--force" 'sleevio-import --fo' sleevio-import --fo :: --force
     expect "the inputs of an import" 'sleevio-import ' \
         sleevio-import '' :: album.toc sheet.cue out pics
@@ -130,6 +138,12 @@ if [[ -z $tmux_mode ]]; then
         nel render album.nel --f :: --force --format
     expect "nel render --format" 'nel render album.nel -o - --format ' \
         nel render album.nel -o - --format '' :: pdf png svg
+    expect "nel render's layout for print" 'nel render album.nel --p' \
+        nel render album.nel --p :: --page --paper
+    expect "nel render --paper" 'nel render album.nel --paper l' \
+        nel render album.nel --paper l :: letter
+    expect "nel dump takes no --paper" 'nel dump album.nel --paper ' \
+        nel dump album.nel --paper '' :: out pics
     expect "nel build's options" 'nel build --' nel build -- :: --force --help --max-input
     expect "nel dump takes no --force" 'nel dump --f' nel dump --f ::
 else

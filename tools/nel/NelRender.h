@@ -1,6 +1,6 @@
 // `nel render FILE.nel -o OUT.pdf|OUT.svg|OUT.png|- [--format F] [--page N] [--dpi D] [-v]
-// [--force] [limits]`: the command line of a rendering and the rendering itself, written as
-// sleevio-import writes its renderings.
+// [--force] [--paper P] [--bleed MM] [--no-crop-marks] [limits]`: the command line of a
+// rendering and the rendering itself, written as sleevio-import writes its renderings.
 #pragma once
 
 #include "platform/types.h"

@@ -353,14 +353,18 @@ private:
     std::string m_sPath;
 };
 
-// What a rendering of the run draws: the format, the page, and the document read as the
-// template was (--max-record and --max-ratio apply).
+// What a rendering of the run draws: the format, the page, the layout for print (--paper,
+// --bleed, --no-crop-marks), and the document read as the template was (--max-record and
+// --max-ratio apply).
 render::RenderOptions RenderingOptions(const CommandLine &line, render::Format format) {
     render::RenderOptions options;
     options.format = format;
     options.page = line.renderPage;
     options.limits.record = line.limits.record;
     options.limits.ratio = line.limits.ratio;
+    options.paper = line.paper;
+    options.bleed = line.bleed;
+    options.cropMarks = line.cropMarks;
     return options;
 }
 

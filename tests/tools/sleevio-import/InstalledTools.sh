@@ -223,7 +223,7 @@ check "the completion file is installed" test -f "$prefix/share/bash-completion/
 check "the completion file loads" bash -c \
     "source '$prefix/share/bash-completion/completions/nel' && complete -p nel >/dev/null"
 # The completion's table of command lines (tests/tools/CompletionTest.sh: template names in any
-# case, bare, in quotes and after --template=, covers of every kind, options), run on the
+# case, bare, in quotes and after --template=, covers of every kind, papers, options), run on the
 # installed file with the installed tools.
 check "the bash completion of the installed tools" bash "$source_dir/tests/tools/CompletionTest.sh" \
     "$prefix/share/bash-completion/completions/sleevio-import" "$prefix/bin"
