@@ -10,7 +10,7 @@
 #include "record/DesignTags.h"
 #include "record/NeltFileRecord.h"
 #include "record/RecordTags.h"
-#include "render/JpegPicture.h"
+#include "render/PictureDecoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -386,6 +386,13 @@ DesignReader::Level *DesignReader::PartLevel() {
     return nullptr;
 }
 
+std::string DesignReader::PlaceOf(const Level &part) const {
+    return !part.partName.empty() ? "the " + part.partName
+           : part.inPart
+               ? "page " + Number(uint64(m_nPages)) + ", part " + Number(uint64(part.partNumber))
+               : "page " + Number(uint64(m_nPages));
+}
+
 void DesignReader::Outline(const CutLine &line, bool filled) {
     if (line.width <= 0)
         return;
@@ -481,14 +488,15 @@ void DesignReader::Picture(CNeltFileRecord *record) {
     const size_t offset = 2 * (name.size() + 1);
     const size_t size = record->BodySize() > offset ? record->BodySize() - offset : 0;
     const unsigned char *bytes = size > 0 ? record->Body() + offset : nullptr;
-    const std::string named = where + " (" + m_text.Drawn(name, m_nRecord) + ")";
+    const std::string shown = m_text.Drawn(name, m_nRecord);
+    const std::string named = where + " (" + shown + ")";
     const double room = m_budget.Room(Budget::kPixels);
     DecodedPicture picture =
-        DecodeJpeg(bytes, size,
-                   m_options.format == Format::kPng   ? PictureUse::kPixels
-                   : m_options.format == Format::kPdf ? PictureUse::kEmbedded
-                                                      : PictureUse::kEmbeddedImage,
-                   room > 0 ? uint64(room) : 0);
+        DecodePicture(bytes, size,
+                      m_options.format == Format::kPng   ? PictureUse::kPixels
+                      : m_options.format == Format::kPdf ? PictureUse::kEmbedded
+                                                         : PictureUse::kEmbeddedImage,
+                      room > 0 ? uint64(room) : 0);
     if (picture.overBudget) {
         m_budget.LeftOut(Budget::kPixels, m_nRecord);
         m_pCanvas->CrossedFrame(frame);
@@ -496,8 +504,11 @@ void DesignReader::Picture(CNeltFileRecord *record) {
     }
     m_budget.Spend({{Budget::kPixels, double(picture.pixels)}}, m_nRecord);
     if (picture.surface == nullptr) {
-        Warn(named + " is not a JPEG picture the decoder takes (" + picture.reason +
-             "): drawn as a crossed frame");
+        Warn(named +
+             (picture.kind != nullptr
+                  ? std::string(" is not a ") + picture.kind + " picture the decoder takes ("
+                  : std::string(" is not a JPEG, PNG, GIF or BMP picture (")) +
+             picture.reason + "): drawn as a crossed frame");
         m_pCanvas->CrossedFrame(frame);
         return;
     }
@@ -505,6 +516,11 @@ void DesignReader::Picture(CNeltFileRecord *record) {
         Warn(named + " is damaged (" + picture.reason + "): drawn as far as it decodes");
     m_pCanvas->Picture(picture.surface, picture.width, picture.height, frame, Current().opener.cut);
     cairo_surface_destroy(picture.surface);
+    const Level *part = PartLevel();
+    m_sharpness.Drawn(bytes, size, shown,
+                      !m_options.coverName.empty() && name == m_options.coverName, picture.width,
+                      picture.height, frame.x1 - frame.x0, frame.y1 - frame.y0,
+                      PlaceOf(part != nullptr ? *part : Current()));
 }
 
 void DesignReader::Font(CNeltFileRecord *record) {
@@ -700,12 +716,8 @@ void DesignReader::EndText(Level &text) {
 void DesignReader::DrawBoxed(const std::vector<BoxedText> &texts, const Level &part) {
     if (texts.empty() || !Drawing())
         return;
-    const std::string name = !part.partName.empty() ? "the " + part.partName
-                             : part.inPart ? "page " + Number(uint64(m_nPages)) + ", part " +
-                                                 Number(uint64(part.partNumber))
-                                           : "page " + Number(uint64(m_nPages));
     FittedLines fitted;
-    TextFitter(&m_textSetter, m_pCanvas->Context()).Fit(texts, name, &fitted);
+    TextFitter(&m_textSetter, m_pCanvas->Context()).Fit(texts, PlaceOf(part), &fitted);
     for (const DrawnLine &line : fitted.lines) {
         const uint32 size = uint32(std::lround(line.size * kMillipointsPerPoint));
         if (!m_budget.Spend({{Budget::kFonts, m_budget.FontCost(line.face, size)}}, m_nRecord))
@@ -740,6 +752,10 @@ bool DesignReader::Finish() {
     }
     if (!m_pCanvas->Finish(&m_sError))
         return false;
+    std::vector<std::string> blurred;
+    m_sharpness.Tell(&blurred, &m_pReport->notes);
+    for (const std::string &warning : blurred)
+        Warn(warning);
     const std::string replaced = m_text.Note();
     if (!replaced.empty())
         m_pReport->notes.push_back(replaced);

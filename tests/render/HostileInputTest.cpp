@@ -32,8 +32,8 @@ down
 up
 )",
      render::Format::kPng, true,
-     "page 1: the picture at record 6 (noise.jpg) is not a JPEG picture the decoder takes (Not "
-     "a JPEG file: starts with 0x5a 0x1f): drawn as a crossed frame"},
+     "page 1: the picture at record 6 (noise.jpg) is not a JPEG, PNG, GIF or BMP picture (it "
+     "begins with 0x5a 0x1f 0x9c 0x03): drawn as a crossed frame"},
     {"a picture that ends inside its header", R"(4000 u32 200000 200000
 down
   4040 i32 20000 20000 180000 180000

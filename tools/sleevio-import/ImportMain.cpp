@@ -15,6 +15,7 @@
 #include "RenderedFile.h"
 #include "TemplateCatalog.h"
 #include "UsageText.h"
+#include "filter/Placeholders.h"
 #include "filter/ProjectReader.h"
 #include "inputs/AudioFolder.h"
 #include "platform/files.h"
@@ -445,9 +446,10 @@ std::string RenderingPath(const Rendering &rendering, const std::string &documen
                                     : Absolute(rendering.output);
 }
 
-// Draws the document of an import into each rendering asked for; false when one failed.
+// Draws the document of an import into each rendering asked for, telling when the project's
+// cover, if it holds it, prints blurred; false when one failed.
 bool RenderDocument(const CommandLine &line, const std::string &project,
-                    const std::string &document, const Console &console,
+                    const std::string &document, bool cover, const Console &console,
                     std::set<std::string> *said) {
     bool rendered = true;
     for (const Rendering &rendering : line.renderings) {
@@ -457,6 +459,8 @@ bool RenderDocument(const CommandLine &line, const std::string &project,
         // The document is read as the template was: --max-record and --max-ratio apply.
         options.limits.record = line.limits.record;
         options.limits.ratio = line.limits.ratio;
+        if (cover)
+            options.coverName = kCoverKey;
         const tools::RenderOutcome outcome =
             tools::RenderToFile(document, output, options, console.out);
         for (const std::string &warning : outcome.warnings) {
@@ -593,7 +597,10 @@ int Import(const CommandLine &line, const Console &console) {
         for (const std::string &document : outcome.documents) {
             if (line.verbose)
                 Say(console, project + " -> " + document);
-            rendered = RenderDocument(line, project, document, console, &said) && rendered;
+            rendered =
+                RenderDocument(line, project, document, outcome.coverDocuments.count(document) != 0,
+                               console, &said) &&
+                rendered;
         }
         if (rendered)
             ++imported;
