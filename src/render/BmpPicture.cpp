@@ -151,8 +151,7 @@ bool ReadLayout(const unsigned char *bytes, size_t size, Layout *layout, std::st
     if (!CheckCoding(*layout, reason))
         return false;
     size_t next = kFileHeader + header;
-    const bool masked =
-        layout->compression == kBitFields || layout->compression == kAlphaBitFields;
+    const bool masked = layout->compression == kBitFields || layout->compression == kAlphaBitFields;
     if (masked) {
         size_t masks = layout->compression == kAlphaBitFields ? 4 : 3;
         if (header == kInfoHeader)
@@ -208,7 +207,8 @@ Colour PixelColour(const Layout &layout, const unsigned char *row, size_t x) {
     default: {
         // 1, 4 or 8 bits, the leftmost pixel in a byte's highest bits.
         const size_t bit = x * layout.bits;
-        const uint32 index = row[bit / 8] >> (8 - layout.bits - bit % 8) & ((1u << layout.bits) - 1);
+        const uint32 index =
+            row[bit / 8] >> (8 - layout.bits - bit % 8) & ((1u << layout.bits) - 1);
         return PaletteColour(layout, index);
     }
     }
@@ -236,8 +236,8 @@ bool ReadRows(const unsigned char *bytes, const Layout &layout, uint64 rowBytes,
         uint32 *target = reinterpret_cast<uint32 *>(pixels + size_t(y) * size_t(stride));
         for (int x = 0; x < width; ++x) {
             const Colour colour = PixelColour(layout, row, size_t(x));
-            target[x] =
-                PremultipliedPixel(colour.red, colour.green, colour.blue, alpha ? colour.alpha : 255);
+            target[x] = PremultipliedPixel(colour.red, colour.green, colour.blue,
+                                           alpha ? colour.alpha : 255);
         }
     }
     cairo_surface_mark_dirty(surface);

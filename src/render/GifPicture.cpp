@@ -115,7 +115,8 @@ bool ReadImage(GifFileType *gif, int transparent, DecodedPicture *picture) {
                 picture->reason = ReasonOf(gif->Error);
                 return false;
             }
-            uint32 *row = reinterpret_cast<uint32 *>(pixels + size_t(image.Top + y) * size_t(stride));
+            uint32 *row =
+                reinterpret_cast<uint32 *>(pixels + size_t(image.Top + y) * size_t(stride));
             for (int x = 0; x < image.Width; ++x) {
                 const int index = line[x];
                 if (index == transparent)
@@ -123,7 +124,8 @@ bool ReadImage(GifFileType *gif, int transparent, DecodedPicture *picture) {
                 // An index past the colour table is drawn black.
                 const GifColorType colour =
                     index < colours->ColorCount ? colours->Colors[index] : GifColorType{0, 0, 0};
-                row[image.Left + x] = PremultipliedPixel(colour.Red, colour.Green, colour.Blue, 255);
+                row[image.Left + x] =
+                    PremultipliedPixel(colour.Red, colour.Green, colour.Blue, 255);
             }
         }
     }

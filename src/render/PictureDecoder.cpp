@@ -28,10 +28,8 @@ struct PictureKind {
 };
 
 const PictureKind kKinds[] = {
-    {"\xFF\xD8\xFF", 3, "JPEG", DecodeJpeg},
-    {"\x89PNG\r\n\x1A\n", 8, "PNG", Pixels<DecodePng>},
-    {"GIF87a", 6, "GIF", Pixels<DecodeGif>},
-    {"GIF89a", 6, "GIF", Pixels<DecodeGif>},
+    {"\xFF\xD8\xFF", 3, "JPEG", DecodeJpeg}, {"\x89PNG\r\n\x1A\n", 8, "PNG", Pixels<DecodePng>},
+    {"GIF87a", 6, "GIF", Pixels<DecodeGif>}, {"GIF89a", 6, "GIF", Pixels<DecodeGif>},
     {"BM", 2, "BMP", Pixels<DecodeBmp>},
 };
 
@@ -50,8 +48,7 @@ std::string Beginning(const unsigned char *bytes, size_t size) {
 
 } // namespace
 
-DecodedPicture DecodePicture(const unsigned char *bytes, size_t size, PictureUse use,
-                             uint64 room) {
+DecodedPicture DecodePicture(const unsigned char *bytes, size_t size, PictureUse use, uint64 room) {
     for (const PictureKind &kind : kKinds) {
         if (size >= kind.length && std::memcmp(bytes, kind.signature, kind.length) == 0) {
             DecodedPicture picture = kind.decode(bytes, size, use, room);

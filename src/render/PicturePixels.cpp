@@ -13,8 +13,7 @@ bool DrawableSize(double width, double height, std::string *reason) {
     if (width < 1 || height < 1)
         std::snprintf(text, sizeof text, "%.0f x %.0f pixels: a picture needs a width and a height",
                       width, height);
-    else if (width > kMaxImageSide || height > kMaxImageSide ||
-             width * height > kMaxPicturePixels)
+    else if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxPicturePixels)
         std::snprintf(text, sizeof text,
                       "%.0f x %.0f pixels is more than a picture is drawn at (%d a side, %.0f in "
                       "all)",

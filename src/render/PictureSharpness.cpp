@@ -47,8 +47,8 @@ void PictureSharpness::Drawn(const unsigned char *bytes, size_t size, const std:
         kPointsPerInch * std::min(double(width) / frameWidth, double(height) / frameHeight);
     if (dpi >= kSharpDpi)
         return;
-    const size_t key =
-        std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char *>(bytes), size));
+    const size_t key = std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char *>(bytes), size));
     auto found = m_found.find(key);
     if (found == m_found.end()) {
         if (m_pictures.size() >= kMaxPictures) {

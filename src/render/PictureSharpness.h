@@ -39,7 +39,7 @@ private:
 
     std::vector<Blurred> m_pictures;
     std::unordered_map<size_t, size_t> m_found; // a picture's bytes' hash: its entry
-    bool m_bMore = false; // pictures past those kept
+    bool m_bMore = false;                       // pictures past those kept
 };
 
 } // namespace render

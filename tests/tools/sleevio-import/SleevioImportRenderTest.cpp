@@ -89,8 +89,8 @@ TEST_F(SleevioImportRender, TheAlbumsPdfHasA4PagesTheTextsInColumnsAndTheCoverAs
             seen.push_back("page " + match[1].str() + " " + match[2].str() + "x" + match[3].str() +
                            " " + match[4].str());
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"page 1 240x240 jpeg", "page 2 240x240 jpeg",
-                                              "page 2 32x32 jpeg"}))
+    EXPECT_EQ(seen, (std::vector<std::string>{"page 1 720x720 jpeg", "page 2 720x720 jpeg",
+                                              "page 2 64x64 jpeg"}))
         << images;
 }
 
