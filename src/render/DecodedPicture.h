@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "record/PictureKinds.h"
 
 #include <cairo.h>
 
@@ -20,13 +21,12 @@ enum class PictureUse {
 };
 
 struct DecodedPicture {
-    cairo_surface_t *surface = nullptr; // owned by the caller; null when not decoded
-    int width = 0, height = 0;          // the picture's, once the header is read
-    uint64 pixels = 0;                  // width x height
-    bool overBudget = false;            // more pixels than the room given: not decoded
-    std::string reason;                 // why not, or what was wrong with a drawn picture
-    // "JPEG", "PNG", "GIF" or "BMP", by the picture's signature; null for none of them.
-    const char *kind = nullptr;
+    cairo_surface_t *surface = nullptr;    // owned by the caller; null when not decoded
+    int width = 0, height = 0;             // the picture's, once the header is read
+    uint64 pixels = 0;                     // width x height
+    bool overBudget = false;               // more pixels than the room given: not decoded
+    std::string reason;                    // why not, or what was wrong with a drawn picture
+    PictureKind kind = PictureKind::kNone; // by the picture's signature
 };
 
 } // namespace render

@@ -505,8 +505,9 @@ void DesignReader::Picture(CNeltFileRecord *record) {
     m_budget.Spend({{Budget::kPixels, double(picture.pixels)}}, m_nRecord);
     if (picture.surface == nullptr) {
         Warn(named +
-             (picture.kind != nullptr
-                  ? std::string(" is not a ") + picture.kind + " picture the decoder takes ("
+             (picture.kind != PictureKind::kNone
+                  ? std::string(" is not a ") + PictureKindName(picture.kind) +
+                        " picture the decoder takes ("
                   : std::string(" is not a JPEG, PNG, GIF or BMP picture (")) +
              picture.reason + "): drawn as a crossed frame");
         m_pCanvas->CrossedFrame(frame);

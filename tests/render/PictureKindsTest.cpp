@@ -119,8 +119,7 @@ std::vector<KindCase> KindCases() {
          BmpOf(Bmp(40, 16, 3, false, {0xF800, 0x07E0, 0x001F}), 16, 16, kOpaque), kOpaque, 5},
         {"a BMP of 32 bits", BmpOf(Bmp(40, 32, 0), 16, 16, kOpaque), kOpaque, 2},
         {"a BMP of 32 bits with an alpha mask (version 5)",
-         BmpOf(Bmp(124, 32, 3, false, {kArgb[0], kArgb[1], kArgb[2], kArgb[3]}), 16, 16,
-               kOneClear),
+         BmpOf(Bmp(124, 32, 3, false, {kArgb[0], kArgb[1], kArgb[2], kArgb[3]}), 16, 16, kOneClear),
          Seen(kOneClear), 2},
         {"a BMP whose alpha mask gives every pixel an alpha of 0 (version 4)",
          BmpOf(Bmp(108, 32, 3, false, {kArgb[0], kArgb[1], kArgb[2], kArgb[3]}), 16, 16,
@@ -223,9 +222,9 @@ TEST(PictureKinds, ADamagedPictureIsNamedWithItsKindInAWarning) {
         const Rendering png = RenderAs(scratch.Build(kFramedPicture), render::Format::kPng);
         ASSERT_TRUE(png.done) << c.what << ": " << png.error;
         const std::string warnings = Joined(png.report.warnings);
-        EXPECT_NE(warnings.find(std::string("page 1: the picture at record 9 (cover) ") +
-                                c.warning),
-                  std::string::npos)
+        EXPECT_NE(
+            warnings.find(std::string("page 1: the picture at record 9 (cover) ") + c.warning),
+            std::string::npos)
             << c.what << ": " << warnings;
         const Image image(png.bytes);
         EXPECT_EQ(Crossed(image), c.crossed) << c.what;
@@ -263,9 +262,9 @@ TEST(PictureKinds, APictureDeclaringMoreThanIsDrawnIsRefusedBeforeItIsDecoded) {
         const Rendering png = RenderAs(scratch.Build(kFramedPicture), render::Format::kPng);
         ASSERT_TRUE(png.done) << png.error;
         const std::string warnings = Joined(png.report.warnings);
-        EXPECT_NE(warnings.find(std::string("page 1: the picture at record 9 (cover) ") +
-                                c.warning),
-                  std::string::npos)
+        EXPECT_NE(
+            warnings.find(std::string("page 1: the picture at record 9 (cover) ") + c.warning),
+            std::string::npos)
             << warnings;
         EXPECT_TRUE(Crossed(Image(png.bytes))) << warnings;
     }

@@ -45,8 +45,8 @@ std::string Chunk(const char *type, const std::string &data) {
 }
 
 int AppendGif(GifFileType *gif, const GifByteType *data, int length) {
-    static_cast<std::string *>(gif->UserData)->append(reinterpret_cast<const char *>(data),
-                                                      size_t(length));
+    static_cast<std::string *>(gif->UserData)
+        ->append(reinterpret_cast<const char *>(data), size_t(length));
     return length;
 }
 
