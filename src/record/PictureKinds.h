@@ -15,7 +15,7 @@ struct PictureSignature {
 };
 
 inline constexpr PictureSignature kPictureSignatures[] = {
-    {"\xFF\xD8\xFF", 3, PictureKind::kJpeg},      // JPEG: FF D8 FF
+    {"\xFF\xD8\xFF", 3, PictureKind::kJpeg},     // JPEG: FF D8 FF
     {"\x89PNG\r\n\x1A\n", 8, PictureKind::kPng}, // PNG: 89 "PNG" 0D 0A 1A 0A
     {"GIF87a", 6, PictureKind::kGif},
     {"GIF89a", 6, PictureKind::kGif},
