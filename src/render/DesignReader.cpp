@@ -473,22 +473,41 @@ void DesignReader::Picture(CNeltFileRecord *record) {
         return;
     }
     const Box frame = Current().opener.box;
-    if (!Drawing() || !m_pCanvas->Meets(frame, 0) ||
-        !m_budget.Spend({{Budget::kObjects, 1}, {Budget::kFill, m_pCanvas->PageShare(frame, 0)}},
-                        m_nRecord))
+    if (Drawing() &&
+        (!m_pCanvas->Meets(frame, 0) ||
+         !m_budget.Spend({{Budget::kObjects, 1}, {Budget::kFill, m_pCanvas->PageShare(frame, 0)}},
+                         m_nRecord)))
         return;
     std::u16string name;
     const std::string where =
         "page " + Number(uint64(m_nPages)) + ": the picture at record " + Number(uint64(m_nRecord));
     if (!FetchName(record, kMaxFaceUnits, &name)) {
-        Warn(where + " has no name ending in a zero unit: drawn as a crossed frame");
-        m_pCanvas->CrossedFrame(frame);
+        if (Drawing()) {
+            Warn(where + " has no name ending in a zero unit: drawn as a crossed frame");
+            m_pCanvas->CrossedFrame(frame);
+        }
         return;
     }
     const size_t offset = 2 * (name.size() + 1);
     const size_t size = record->BodySize() > offset ? record->BodySize() - offset : 0;
     const unsigned char *bytes = size > 0 ? record->Body() + offset : nullptr;
     const std::string shown = m_text.Drawn(name, m_nRecord);
+    const Level *part = PartLevel();
+    const auto placed = [&](const DecodedPicture &picture) {
+        m_sharpness.Placed(bytes, size, shown,
+                           !m_options.coverName.empty() && name == m_options.coverName,
+                           picture.width, picture.height, frame.x1 - frame.x0, frame.y1 - frame.y0,
+                           PlaceOf(part != nullptr ? *part : Current()));
+    };
+    if (!Drawing()) {
+        // A picture of a page not drawn is only measured, by the size its header declares
+        // (no room: nothing decoded), so that the resolution it prints at is told alike
+        // whichever page an SVG or PNG shows.
+        const DecodedPicture measured = DecodePicture(bytes, size, PictureUse::kPixels, 0);
+        if (measured.overBudget)
+            placed(measured);
+        return;
+    }
     const std::string named = where + " (" + shown + ")";
     const double room = m_budget.Room(Budget::kPixels);
     DecodedPicture picture =
@@ -517,11 +536,7 @@ void DesignReader::Picture(CNeltFileRecord *record) {
         Warn(named + " is damaged (" + picture.reason + "): drawn as far as it decodes");
     m_pCanvas->Picture(picture.surface, picture.width, picture.height, frame, Current().opener.cut);
     cairo_surface_destroy(picture.surface);
-    const Level *part = PartLevel();
-    m_sharpness.Drawn(bytes, size, shown,
-                      !m_options.coverName.empty() && name == m_options.coverName, picture.width,
-                      picture.height, frame.x1 - frame.x0, frame.y1 - frame.y0,
-                      PlaceOf(part != nullptr ? *part : Current()));
+    placed(picture);
 }
 
 void DesignReader::Font(CNeltFileRecord *record) {

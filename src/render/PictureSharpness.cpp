@@ -1,6 +1,6 @@
 // A picture fills its frame keeping its proportions, so its pixels an inch are the fewer of its
 // width's and its height's over the frame's. The same picture is told apart from others by a
-// hash of its bytes: an imported document holds the cover once a place it is drawn, each time
+// hash of its bytes: an imported document holds the cover once a place it is printed, each time
 // the same bytes. What is kept is bounded: kMaxPictures pictures, kMaxPlaces places each.
 #include "render/PictureSharpness.h"
 
@@ -38,9 +38,9 @@ std::string Listed(const std::vector<std::string> &places, size_t others) {
 
 } // namespace
 
-void PictureSharpness::Drawn(const unsigned char *bytes, size_t size, const std::string &name,
-                             bool cover, int width, int height, double frameWidth,
-                             double frameHeight, const std::string &place) {
+void PictureSharpness::Placed(const unsigned char *bytes, size_t size, const std::string &name,
+                              bool cover, int width, int height, double frameWidth,
+                              double frameHeight, const std::string &place) {
     if (width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0)
         return;
     const double dpi =

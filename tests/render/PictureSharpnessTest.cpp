@@ -1,6 +1,6 @@
 // Pictures that print with fewer than 150 pixels an inch of their printed size are told once
-// each, wherever and however often they are drawn: the cover the tool names as a warning, any
-// other picture as a note.
+// each, wherever and however often they are placed, on the pages drawn or not: the cover the
+// tool names as a warning, any other picture as a note.
 #include "RenderTestSupport.h"
 #include "TestPictures.h"
 
@@ -78,12 +78,14 @@ TEST(PictureSharpness, ABlurredCoverIsOneWarningAndAnyOtherPictureANote) {
           "label and page 2, part 1; 150 dpi or more prints sharp: a cover of 167 x 167 pixels "
           "or more"},
          ""},
-        {"a blurred cover on the page drawn",
+        // A page not drawn is measured all the same: the same sentence whatever page is shown.
+        {"a blurred cover on two pages, the first drawn",
          100,
          render::Format::kPng,
          true,
-         {"the cover picture is 90 to 102 dpi at its printed sizes on the front cover and the "
-          "disc label; 150 dpi or more prints sharp: a cover of 167 x 167 pixels or more"},
+         {"the cover picture is 90 to 102 dpi at its printed sizes on the front cover, the disc "
+          "label and page 2, part 1; 150 dpi or more prints sharp: a cover of 167 x 167 pixels "
+          "or more"},
          ""},
         {"no cover named: a picture as any other",
          100,

@@ -447,11 +447,13 @@ std::string RenderingPath(const Rendering &rendering, const std::string &documen
 }
 
 // Draws the document of an import into each rendering asked for, telling when the project's
-// cover, if it holds it, prints blurred; false when one failed.
+// cover, if it holds it, prints blurred; false when one failed. What the drawings of the
+// document warn alike (a page's lines past their box, the cover) is said once.
 bool RenderDocument(const CommandLine &line, const std::string &project,
                     const std::string &document, bool cover, const Console &console,
                     std::set<std::string> *said) {
     bool rendered = true;
+    std::set<std::string> warned;
     for (const Rendering &rendering : line.renderings) {
         const std::string output = RenderingPath(rendering, document);
         render::RenderOptions options;
@@ -464,7 +466,7 @@ bool RenderDocument(const CommandLine &line, const std::string &project,
         const tools::RenderOutcome outcome =
             tools::RenderToFile(document, output, options, console.out);
         for (const std::string &warning : outcome.warnings) {
-            if (!line.quiet)
+            if (!line.quiet && warned.insert(warning).second)
                 Say(console, project + ": warning: " + warning);
         }
         // What the drawings note alike (the faces substituted) is said once a run.

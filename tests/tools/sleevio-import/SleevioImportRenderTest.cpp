@@ -142,7 +142,7 @@ TEST_F(SleevioImportRender, TheAlbumsPdfHasA4PagesTheTextsInColumnsAndTheCoverAs
 
 // A burner's table of contents of two tracks, imported with a PNG cover: its pixels drawn over
 // the front cover's fill (the template's dark blue where the picture is transparent), a cover
-// too small for its printed size named in a warning.
+// too small for its printed size named in one warning.
 TEST_F(SleevioImportRender, APngCoverIsDrawnWithItsAlphaAndABlurredOneIsNamed) {
     WriteFile(dir / "album.toc", "CD_DA\nCD_TEXT {\n  LANGUAGE 0 {\n    TITLE \"Blue Rooms\"\n"
                                  "  }\n}\nTRACK AUDIO\nFILE \"disc.wav\" 0 04:12:00\n"
@@ -159,9 +159,10 @@ TEST_F(SleevioImportRender, APngCoverIsDrawnWithItsAlphaAndABlurredOneIsNamed) {
     };
     for (const auto &c : kCases) {
         WriteFile(dir / "x.png", HalfTransparentPng(c.side, green));
+        // Both drawings measure the cover on both pages: their warning is said once.
         const ToolRun run =
             RunTool({"--module", ModulePath(), dir / "album.toc", "--cover", dir / "x.png", "-o",
-                     dir / "album.nel", "--pdf", dir / "album.pdf"});
+                     dir / "album.nel", "--pdf", dir / "album.pdf", "--png", dir / "album.png"});
         ASSERT_EQ(run.status, 0) << run.err;
         if (*c.warning == 0)
             EXPECT_EQ(run.err, "");
