@@ -1,8 +1,9 @@
 // Fuzz target: a native document drawn by the renderer, its records interpreted as design
-// records. The first byte chooses the output (PNG at a low resolution, SVG or PDF), the rest
-// is the document. A rendering that succeeds must have produced output; its warnings are
-// bounded in number. The budgets are small, so that the most a legal document of the fuzzer's
-// length can make the renderer do stays far inside the time-out: a time-out is a fault.
+// records. The first byte chooses the output (PNG at a low resolution, SVG or PDF), its page
+// and its layout for print (paper, bleed, crop marks); the rest is the document. A rendering that
+// succeeds must have produced output; its warnings are bounded in number. The budgets are small, so
+// that the most a legal document of the fuzzer's length can make the renderer do stays far inside
+// the time-out: a time-out is a fault.
 #include "FuzzSupport.h"
 
 #include "render/Renderer.h"
@@ -27,6 +28,8 @@ private:
 
 const render::Format kFormats[] = {render::Format::kPng, render::Format::kSvg,
                                    render::Format::kPdf};
+const render::Paper kPapers[] = {render::Paper::kDocument, render::Paper::kA4,
+                                 render::Paper::kLetter, render::Paper::kDocument};
 
 // A page's budgets: a picture of 2^22 pixels (2048 x 2048) decodes in milliseconds, and 32
 // pages of these in well under a second under the sanitizers.
@@ -51,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8 *data, size_t size) {
     render::RenderOptions options;
     options.format = kFormats[control % 3];
     options.page = 1 + (control >> 2) % 4;
+    options.paper = kPapers[(control >> 4) % 4];
+    options.bleed = (control & 0x40) != 0 ? 3 * render::kPointsPerMillimetre : 0;
+    options.cropMarks = (control & 0x80) == 0;
     options.dpi = 9;
     options.budget = FuzzBudget();
     options.limits.record = uint64(1) << 20;

@@ -65,6 +65,14 @@ _sleevio_import() {
         COMPREPLY=($(compgen -W "'%p - %t' '%t' '%t (%p)'" -- "$cur"))
         return
         ;;
+    --paper)
+        COMPREPLY=($(compgen -W "A4 letter" -- "$cur"))
+        return
+        ;;
+    --bleed)
+        COMPREPLY=($(compgen -W "0 2 3 5" -- "$cur"))
+        return
+        ;;
     --pdf | --svg | --png)
         # The drawing's file is optional: offer files of the format and the projects.
         COMPREPLY=($(compgen -f -X "!*.${prev#--}" -- "$cur")
@@ -77,7 +85,8 @@ _sleevio_import() {
             --codepage --cover --write-project --pdf --svg --png --check --module --registered
             --list-filters --json --register --unregister -v --verbose -h --help --version --any-cover
             --max-project --max-record --max-output --max-ratio --disc --disc-number --times
-            --title-format --allow-empty -q --quiet --force" -- "$cur"))
+            --title-format --allow-empty -q --quiet --force --paper --bleed
+            --no-crop-marks" -- "$cur"))
         return
     fi
     # Projects, cue sheets, burners' tables, audio files and their folders.
@@ -97,11 +106,17 @@ _nel() {
         COMPREPLY=($(compgen -f -- "$cur"))
         return
     fi
+    if [[ ${COMP_WORDS[1]} == render ]]; then
+        case $prev in
+        --paper) COMPREPLY=($(compgen -W "A4 letter" -- "$cur")); return ;;
+        --bleed) COMPREPLY=($(compgen -W "0 2 3 5" -- "$cur")); return ;;
+        esac
+    fi
     if [[ $cur == -* ]]; then
         local options="-o --max-input --help"
         [[ ${COMP_WORDS[1]} == dump ]] && options="--json --max-record --max-ratio $options"
         [[ ${COMP_WORDS[1]} == render ]] &&
-            options="--page --dpi -v --max-record --max-ratio --max-pixels --max-objects --max-text --max-fonts --max-fill $options"
+            options="--page --dpi --paper --bleed --no-crop-marks -v --max-record --max-ratio --max-pixels --max-objects --max-text --max-fonts --max-fill $options"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi

@@ -5,6 +5,7 @@
 
 #include "filter/FilterFactory.h"
 #include "filter/FilterIds.h"
+#include "platform/text.h"
 
 #include <atomic>
 #include <new>
@@ -71,6 +72,9 @@ HRESULT CFilter::HowCompatible(BSTR bsImportName, LONG *pScore) {
     if (pScore == nullptr)
         return E_POINTER;
     *pScore = 0;
+    // The host may have chosen another code page since its last call (sleevio-import does for
+    // each project): the name is read in the one it set.
+    platform::RereadTextSettings();
     // The project reader succeeds exactly when the name parses, whatever the file holds: the
     // score rests on the name, and the project is read once per import, by DoImport, not a
     // second time for the question.
@@ -80,6 +84,8 @@ HRESULT CFilter::HowCompatible(BSTR bsImportName, LONG *pScore) {
 }
 
 HRESULT CFilter::DoImport(BSTR bsImportName, IStream *pNelStream, IKPFCallback *) {
+    // The whole import in the code page the host set for it, read once.
+    platform::RereadTextSettings();
     return ImportProject(bsImportName, pNelStream);
 }
 

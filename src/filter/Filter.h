@@ -4,6 +4,7 @@
 #pragma once
 
 #include "filter/HostInterfaces.h"
+#include "filter/PictureFile.h"
 #include "filter/StringList.h"
 #include "filter/TrackTable.h"
 #include "platform/bstr.h"
@@ -14,6 +15,7 @@
 #include <memory>
 
 class CNeltFileRecord;
+class TocScanner;
 
 class CFilter final : public IKPFilter, public ISupportErrorInfo {
 public:
@@ -51,6 +53,10 @@ public:
     static BOOL NamesProject(BSTR path);
     // ReadProject, then the caption entries when it returned true.
     BOOL ReadProjectWithCaptions(BSTR path);
+    // ReadProject's tables, read from the project file's bytes, which a host that has read them
+    // already hands over; the companion file and the template path are not looked at (the
+    // template path stays empty).
+    BOOL ReadProjectBytes(BSTR path, const char *bytes, size_t length);
     // The template path named by the companion file at xmlPath when the file has the
     // companion's shape and the template exists; otherwise none.
     platform::BstrHolder ReadCompanionXml(const char *xmlPath);
@@ -86,6 +92,8 @@ private:
 
     void ClearProject();
     void ReadProjectFile(const char *path);
+    // The title, name, cover and track lines, as far as they match.
+    void ReadProjectLines(TocScanner *scanner);
     // Appends key and value to a pair of parallel lists, both or neither.
     static bool AppendEntry(StringList *keys, StringList *values, const char16_t *key, BSTR value);
     bool AppendTrack(int32 number, int32 minutes, int32 seconds, BSTR title);
@@ -101,6 +109,8 @@ private:
     StringList m_aPicturePaths;
     platform::BstrHolder m_bsTemplatePath;
     TrackTable m_mapTracks;
+    // The picture files the import under way has read, for its records that show them again.
+    PictureReader m_pictures;
 
     // Single-threaded: the object lives in the apartment that created it.
     ULONG m_nRefCount = 0;

@@ -49,5 +49,6 @@ HRESULT CFilter::ImportProject(BSTR bsImportName, IStream *pNelStream) {
     // included; the host is told to discard anything less.
     written = written && m_pExporter->DestinationHealthy();
     m_pExporter.reset();
+    m_pictures.Clear();
     return written ? S_OK : E_FAIL;
 }

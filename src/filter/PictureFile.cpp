@@ -50,3 +50,26 @@ bool ReadPictureFile(const char *path, uint64 maxSize, PictureBytes *picture) {
     picture->size = size;
     return true;
 }
+
+const PictureBytes *PictureReader::Read(const std::string &path, uint64 maxSize) {
+    if (m_bKept && path == m_sPath)
+        return m_picture.size <= maxSize ? &m_picture : nullptr;
+    Clear();
+    if (!ReadPictureFile(path.c_str(), maxSize, &m_picture))
+        return nullptr;
+    try {
+        m_sPath = path;
+    } catch (const std::bad_alloc &) {
+        // Not kept: the next record reads the file again.
+        return &m_picture;
+    }
+    m_bKept = true;
+    return &m_picture;
+}
+
+void PictureReader::Clear() {
+    m_bKept = false;
+    m_sPath.clear();
+    m_picture.data.reset();
+    m_picture.size = 0;
+}

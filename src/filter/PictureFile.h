@@ -5,6 +5,7 @@
 #include "platform/types.h"
 
 #include <memory>
+#include <string>
 
 struct PictureBytes {
     std::unique_ptr<uint8[]> data;
@@ -16,3 +17,19 @@ struct PictureBytes {
 // a regular file, unreadable, larger than maxSize, ending before the size it reported, or out
 // of memory), with picture left empty.
 bool ReadPictureFile(const char *path, uint64 maxSize, PictureBytes *picture);
+
+// The picture files of one import, each read once for all the records that show it (a label
+// shows its cover on the disc and in the booklet). The bytes of one file are kept at a time and
+// dropped before another is read, so that no more is held than while a record is built.
+class PictureReader {
+public:
+    // The file's bytes as ReadPictureFile reads them with maxSize; null when that fails.
+    const PictureBytes *Read(const std::string &path, uint64 maxSize);
+    // Forgets the bytes kept.
+    void Clear();
+
+private:
+    std::string m_sPath;
+    PictureBytes m_picture;
+    bool m_bKept = false;
+};

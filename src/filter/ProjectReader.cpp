@@ -198,36 +198,53 @@ bool CFilter::AppendTrack(int32 number, int32 minutes, int32 seconds, BSTR title
     return true;
 }
 
+BOOL CFilter::ReadProjectBytes(BSTR path, const char *bytes, size_t length) {
+    ProjectPaths paths;
+    if (!ParseProjectName(path, &paths))
+        return FALSE;
+    ClearProject();
+    if (!paths.project.empty()) {
+        TocScanner scanner(bytes, length);
+        ReadProjectLines(&scanner);
+    }
+    return TRUE;
+}
+
 void CFilter::ReadProjectFile(const char *path) {
     // Binary reading: the scanner applies the text mode itself, the same on every platform.
     // A FIFO or device counts as unreadable: opening or reading it could block for ever.
     FILE *file = platform::IsSpecialFile(path) ? nullptr : platform::OpenFile(path, "rb");
     if (file == nullptr)
         return;
+    TocScanner scanner(file);
+    ReadProjectLines(&scanner);
+    std::fclose(file);
+}
+
+void CFilter::ReadProjectLines(TocScanner *scanner) {
     try {
-        TocScanner scanner(file);
         std::string title;
         std::string name;
         std::string cover;
         platform::BstrHolder value;
         const TocScanner::Target titleTarget = {&title, nullptr};
-        if (scanner.Scan(kTitleFormat, &titleTarget, 1) > 0 && !title.empty() &&
+        if (scanner->Scan(kTitleFormat, &titleTarget, 1) > 0 && !title.empty() &&
             AnsiToBstr(title.data(), title.size(), &value))
             AppendEntry(&m_aTextKeys, &m_aTextValues, kTitleKey, value.Get());
         const TocScanner::Target nameTarget = {&name, nullptr};
-        scanner.Scan(kNameFormat, &nameTarget, 1);
+        scanner->Scan(kNameFormat, &nameTarget, 1);
         const TocScanner::Target coverTarget = {&cover, nullptr};
-        if (scanner.Scan(kCoverFormat, &coverTarget, 1) > 0 && !cover.empty() &&
+        if (scanner->Scan(kCoverFormat, &coverTarget, 1) > 0 && !cover.empty() &&
             AnsiToBstr(cover.data(), cover.size(), &value))
             AppendEntry(&m_aPictureKeys, &m_aPicturePaths, kCoverKey, value.Get());
-        for (int32 number = 1; !scanner.AtEnd(); ++number) {
+        for (int32 number = 1; !scanner->AtEnd(); ++number) {
             int32 minutes = 0;
             int32 seconds = 0;
             int32 frames = 0;
             std::string track;
             const TocScanner::Target trackTargets[] = {
                 {nullptr, &minutes}, {nullptr, &seconds}, {nullptr, &frames}, {&track, nullptr}};
-            const int32 result = scanner.Scan(kTrackFormat, trackTargets, 4);
+            const int32 result = scanner->Scan(kTrackFormat, trackTargets, 4);
             if (result == 0 || track.empty() || minutes < 0 || seconds < 0 || frames < 0)
                 break;
             if (!AnsiToBstr(track.data(), track.size(), &value) ||
@@ -237,5 +254,4 @@ void CFilter::ReadProjectFile(const char *path) {
     } catch (const std::bad_alloc &) {
         // The entries read so far stay, as after a line that does not match.
     }
-    std::fclose(file);
 }

@@ -129,14 +129,14 @@ int32 CFilter::RewriteRecord(CNeltFileRecord *record) {
             const uint32 nameSize = 2 * name.Length() + 2;
             const uint64 room = uint64(CNeltFileRecord::kFixedSizeLimit) - 1 - nameSize;
             std::string ansiPath;
-            PictureBytes picture;
+            const PictureBytes *picture = nullptr;
             if (!BstrToAnsiPath(path, static_cast<size_t>(-1), &ansiPath) ||
-                !ReadPictureFile(ansiPath.c_str(), room, &picture))
+                (picture = m_pictures.Read(ansiPath, room)) == nullptr)
                 return kPictureNotFound;
             // A picture that cannot be stored whole fails as one that cannot be read.
-            if (!record->Reset(kTagPicture, nameSize + picture.size) ||
+            if (!record->Reset(kTagPicture, nameSize + picture->size) ||
                 !record->PutWideBstr(name) ||
-                (picture.size > 0 && !record->PutBytes(picture.data.get(), picture.size)))
+                (picture->size > 0 && !record->PutBytes(picture->data.get(), picture->size)))
                 return kPictureNotFound;
         }
     }

@@ -20,22 +20,35 @@ bool IsDigit(int c) {
 
 } // namespace
 
+int TocScanner::ReadRaw() {
+    if (m_pFile != nullptr)
+        return std::getc(m_pFile);
+    return m_nNext < m_nLength ? static_cast<unsigned char>(m_pBytes[m_nNext++]) : EOF;
+}
+
+void TocScanner::PutBack(int c) {
+    if (m_pFile != nullptr)
+        std::ungetc(c, m_pFile);
+    else
+        --m_nNext;
+}
+
 int TocScanner::ReadTranslated() {
     if (m_bRawEnd)
         return EOF;
-    const int c = std::getc(m_pFile);
+    const int c = ReadRaw();
     if (c == EOF || c == kTextModeEnd) {
         m_bRawEnd = true;
         return EOF;
     }
     if (c == '\r') {
-        const int next = std::getc(m_pFile);
+        const int next = ReadRaw();
         if (next == '\n')
             return '\n';
         if (next == EOF || next == kTextModeEnd)
             m_bRawEnd = true;
         else
-            std::ungetc(next, m_pFile);
+            PutBack(next);
     }
     return c;
 }

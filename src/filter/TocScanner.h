@@ -19,6 +19,8 @@ public:
     // file is opened for binary reading and stays the caller's. The scanner applies the text
     // mode itself: CR LF reads as LF, a lone CR stays, a byte 0x1A ends the data.
     explicit TocScanner(FILE *file) : m_pFile(file) {}
+    // The same reading of a file's bytes already in memory, which stay the caller's.
+    TocScanner(const char *bytes, size_t length) : m_pBytes(bytes), m_nLength(length) {}
 
     // Applies format at the current position as fscanf applies it and returns what fscanf
     // returns: the number of conversions stored, or -1 when the input ended before the first
@@ -36,6 +38,9 @@ private:
     // No character is pushed back.
     static const int kNone = -2;
 
+    // The next byte of the file or the bytes, or EOF; PutBack returns the byte just read.
+    int ReadRaw();
+    void PutBack(int c);
     int ReadTranslated();
     int Get();
     // Pushes c back for the next Get; the end of the data is not pushed back.
@@ -44,7 +49,10 @@ private:
     Result ScanText(int stop, std::string *text);
     Result ScanNumber(int32 width, int32 *number);
 
-    FILE *m_pFile;
+    FILE *m_pFile = nullptr;
+    const char *m_pBytes = nullptr;
+    size_t m_nLength = 0;
+    size_t m_nNext = 0;
     int m_nPending = kNone;
     bool m_bAtEnd = false;
     // The raw data ended (or met 0x1A) while looking past a CR.

@@ -1,6 +1,7 @@
 // Text services of the operating system, by intent: the ANSI code page, whole-string and
 // one-character conversions between it and UTF-16, lead-byte tests and character classes.
-// POSIX takes the code page from SLEEVIO_CODEPAGE and converts with iconv.
+// POSIX takes the code page from SLEEVIO_CODEPAGE (else the locale), read once, and converts with
+// iconv.
 #pragma once
 
 #include "platform/types.h"
@@ -30,12 +31,23 @@ constexpr bool IsDoubleByteCodePage(uint32 codePage) {
     return false;
 }
 
+// The setting (settings.h) POSIX takes the ANSI code page's number from.
+constexpr char kCodePageSetting[] = "SLEEVIO_CODEPAGE";
+
 // The process's ANSI code page number (1252, 932, 65001, ...).
 uint32 AnsiCodePage();
 
 // The code page of the user's locale, whatever the ANSI code page is set to: on POSIX 65001 under
 // a UTF-8 locale, else 1252 (the ANSI code page's default there); on Windows the system's.
 uint32 LocaleCodePage();
+
+// On POSIX the text services read their settings (SLEEVIO_CODEPAGE and the locale's variables)
+// at their first use and keep what they read: no conversion reads the environment. This makes
+// them read the settings again at their next use. WriteSetting and RemoveSetting (settings.h)
+// call it for the process's own changes; a module calls it at each call of its host, which may
+// have changed the settings in its own copy of this layer (sleevio-import sets the code page of
+// each project it imports). Windows takes the system's code page, which does not change.
+void RereadTextSettings();
 
 // True when the system supports double-byte character sets (IsDoubleByteCodePage).
 BOOL IsDbcsEnabled();

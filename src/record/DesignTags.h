@@ -25,3 +25,6 @@ constexpr uint32 kTagAlignment = 4051;    // u8 0 left, 1 centre, 2 right
 // the box the text objects after it stay in
 constexpr uint32 kTagTextBox = 4052;
 constexpr uint32 kTagTextColour = 4053; // u8 red, green, blue: the colour of the texts after it
+// u8 red, green, blue, opacity, u32 padding, corner radius: the box the texts after it stand on
+constexpr uint32 kTagTextPlaque = 4054;
+constexpr uint32 kTagTextEdge = 4055; // u8 red, green, blue, u32 width: the outline of their glyphs

@@ -255,8 +255,17 @@ BOOL CNeltFileRecord::PutBytes(const void *data, uint32 count) {
         m_pTypeList->AddLength(count);
     const uint8 *bytes = static_cast<const uint8 *>(data);
     BOOL ok = TRUE;
-    for (uint32 i = 0; ok && i < count; ++i)
-        ok = PutByte(bytes[i]);
+    if (UsesOwnByteOperations() && !m_bOverflow && (!m_pTypeList || m_pTypeList->IsBusy()) &&
+        uint64(m_nCapacity) - m_nCursor >= count) {
+        // What PutByte does byte by byte when the room is known and the log takes no code: the
+        // bytes in one copy (a picture's are many).
+        if (count > 0)
+            std::memcpy(m_pBody.get() + m_nCursor, bytes, count);
+        m_nCursor += count;
+    } else {
+        for (uint32 i = 0; ok && i < count; ++i)
+            ok = PutByte(bytes[i]);
+    }
     EndLog(logged);
     return ok;
 }

@@ -3,6 +3,7 @@
 // leave the paper undrawn.
 #include "render/Canvas.h"
 
+#include "render/PngResolution.h"
 #include "support/XmlText.h"
 
 #include <cairo-pdf.h>
@@ -52,8 +53,28 @@ bool Canvas::Put(const unsigned char *data, size_t size) {
     return !m_bSinkFailed;
 }
 
+bool Canvas::PutPng(const unsigned char *data, size_t size) {
+    if (m_nPngBytes < kPngHeaderBytes) {
+        const size_t header = std::min(size, kPngHeaderBytes - m_nPngBytes);
+        if (!Put(data, header))
+            return false;
+        m_nPngBytes += header;
+        data += header;
+        size -= header;
+        if (m_nPngBytes == kPngHeaderBytes) {
+            const std::string phys = PngPhysChunk(m_options.dpi);
+            if (!Put(reinterpret_cast<const unsigned char *>(phys.data()), phys.size()))
+                return false;
+        }
+    }
+    m_nPngBytes += size;
+    return size == 0 || Put(data, size);
+}
+
 cairo_status_t Canvas::WriteOut(void *closure, const unsigned char *data, unsigned int size) {
     Canvas *canvas = static_cast<Canvas *>(closure);
+    if (canvas->m_options.format == Format::kPng)
+        return canvas->PutPng(data, size) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
     if (canvas->m_options.format != Format::kSvg)
         return canvas->Put(data, size) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
     std::string &tail = canvas->m_sSvgTail;
@@ -86,7 +107,8 @@ void Canvas::AddTextLayerLine(const DrawnLine &line) {
     std::snprintf(place, sizeof place,
                   "<text transform=\"translate(%.3f %.3f) rotate(%.1f)\" y=\"%.3f\" "
                   "font-size=\"%.3f\" text-anchor=\"%s\" font-family=\"",
-                  line.x, line.y, line.rotation == 0 ? 0.0 : -line.rotation, line.offset, line.size,
+                  line.x + m_nOriginX, line.y + m_nOriginY,
+                  line.rotation == 0 ? 0.0 : -line.rotation, line.offset, line.size,
                   kAnchors[int(line.alignment)]);
     m_sTextLayer += place + XmlEscaped(line.face) + "\">" +
                     XmlEscaped(line.found.empty() ? line.text : line.found) + "</text>\n";
@@ -107,7 +129,10 @@ bool Canvas::Check(cairo_status_t status, std::string *error) {
 bool Canvas::BeginPage(double width, double height, std::string *error) {
     m_nWidth = width;
     m_nHeight = height;
+    m_nOriginX = m_nOriginY = 0;
     if (m_options.format == Format::kPdf && m_pSurface != nullptr) {
+        // The context goes on from page to page: the last page's origin is undone.
+        cairo_identity_matrix(m_pContext);
         cairo_pdf_surface_set_size(m_pSurface, width, height);
         return Check(cairo_surface_status(m_pSurface), error);
     }
@@ -153,6 +178,16 @@ bool Canvas::BeginPage(double width, double height, std::string *error) {
     return true;
 }
 
+void Canvas::MoveOrigin(double x, double y) {
+    cairo_translate(m_pContext, x, y);
+    m_nOriginX += x;
+    m_nOriginY += y;
+}
+
+Box Canvas::View() const {
+    return {-m_nOriginX, -m_nOriginY, m_nWidth - m_nOriginX, m_nHeight - m_nOriginY};
+}
+
 bool Canvas::EndPage(std::string *error) {
     if (m_pContext == nullptr)
         return true;
@@ -169,6 +204,7 @@ bool Canvas::EndPage(std::string *error) {
         return FinishSvg() || Check(CAIRO_STATUS_WRITE_ERROR, error);
     case Format::kPng:
         cairo_surface_flush(m_pSurface);
+        m_nPngBytes = 0;
         return Check(cairo_surface_write_to_png_stream(m_pSurface, &Canvas::WriteOut, this), error);
     }
     return true;
@@ -184,22 +220,26 @@ bool Canvas::Finish(std::string *error) {
 }
 
 bool Canvas::Meets(const Box &box, double margin) const {
-    return box.x1 >= -margin && box.y1 >= -margin && box.x0 <= m_nWidth + margin &&
-           box.y0 <= m_nHeight + margin;
+    const Box view = View();
+    return box.x1 >= view.x0 - margin && box.y1 >= view.y0 - margin && box.x0 <= view.x1 + margin &&
+           box.y0 <= view.y1 + margin;
 }
 
 double Canvas::PageShare(const Box &box, double margin) const {
-    const double width = std::min(box.x1 + margin, m_nWidth) - std::max(box.x0 - margin, 0.0);
-    const double height = std::min(box.y1 + margin, m_nHeight) - std::max(box.y0 - margin, 0.0);
+    const Box view = View();
+    const double width = std::min(box.x1 + margin, view.x1) - std::max(box.x0 - margin, view.x0);
+    const double height = std::min(box.y1 + margin, view.y1) - std::max(box.y0 - margin, view.y0);
     return width > 0 && height > 0 ? width * height / (m_nWidth * m_nHeight) : 0;
 }
 
 Box Canvas::Bounded(const Box &box) const {
-    const auto cut = [](double value, double size) {
-        return std::min(std::max(value, -size), 2 * size);
+    const auto cut = [](double value, double low, double high) {
+        const double size = high - low;
+        return std::min(std::max(value, low - size), high + size);
     };
-    return {cut(box.x0, m_nWidth), cut(box.y0, m_nHeight), cut(box.x1, m_nWidth),
-            cut(box.y1, m_nHeight)};
+    const Box view = View();
+    return {cut(box.x0, view.x0, view.x1), cut(box.y0, view.y0, view.y1),
+            cut(box.x1, view.x0, view.x1), cut(box.y1, view.y0, view.y1)};
 }
 
 void Canvas::FillBox(const Box &box, const Colour &colour) {
@@ -247,18 +287,24 @@ void Canvas::EllipsePath(double cx, double cy, double rx, double ry) {
     cairo_restore(m_pContext);
 }
 
+Box Canvas::Reach(const Box &frame, const FrameCut &cut) {
+    return {frame.x0 - cut.bleedLeft, frame.y0 - cut.bleedTop, frame.x1 + cut.bleedRight,
+            frame.y1 + cut.bleedBottom};
+}
+
 void Canvas::FramePath(const Box &frame, const FrameCut &cut) {
-    const Box bounded = Bounded(frame);
-    const double cx = (frame.x0 + frame.x1) / 2;
-    const double cy = (frame.y0 + frame.y1) / 2;
+    const Box reach = Reach(frame, cut);
+    const Box bounded = Bounded(reach);
     cairo_new_path(m_pContext);
-    if (cut.ellipse && frame.x1 > frame.x0 && frame.y1 > frame.y0)
-        EllipsePath(cx, cy, (frame.x1 - frame.x0) / 2, (frame.y1 - frame.y0) / 2);
+    if (cut.ellipse && reach.x1 > reach.x0 && reach.y1 > reach.y0)
+        EllipsePath((reach.x0 + reach.x1) / 2, (reach.y0 + reach.y1) / 2, (reach.x1 - reach.x0) / 2,
+                    (reach.y1 - reach.y0) / 2);
     else
         cairo_rectangle(m_pContext, bounded.x0, bounded.y0, bounded.x1 - bounded.x0,
                         bounded.y1 - bounded.y0);
+    // The hole stays at the frame's centre, where its cut line is.
     if (cut.holeX > 0 && cut.holeY > 0)
-        EllipsePath(cx, cy, cut.holeX, cut.holeY);
+        EllipsePath((frame.x0 + frame.x1) / 2, (frame.y0 + frame.y1) / 2, cut.holeX, cut.holeY);
     cairo_set_fill_rule(m_pContext, CAIRO_FILL_RULE_EVEN_ODD);
 }
 
@@ -276,18 +322,79 @@ void Canvas::Picture(cairo_surface_t *picture, double width, double height, cons
     const double frameHeight = frame.y1 - frame.y0;
     if (width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0)
         return;
-    const double scale = std::max(frameWidth / width, frameHeight / height);
+    // Centred on the frame, the picture covers what its cut reaches past it as well.
+    const double cx = (frame.x0 + frame.x1) / 2;
+    const double cy = (frame.y0 + frame.y1) / 2;
+    const Box reach = Reach(frame, cut);
+    const double coverWidth = 2 * std::max(cx - reach.x0, reach.x1 - cx);
+    const double coverHeight = 2 * std::max(cy - reach.y0, reach.y1 - cy);
+    const double scale = std::max(coverWidth / width, coverHeight / height);
     cairo_save(m_pContext);
     FramePath(frame, cut);
     cairo_clip(m_pContext);
-    cairo_translate(m_pContext, frame.x0 + (frameWidth - width * scale) / 2,
-                    frame.y0 + (frameHeight - height * scale) / 2);
+    cairo_translate(m_pContext, cx - width * scale / 2, cy - height * scale / 2);
     cairo_scale(m_pContext, scale, scale);
     cairo_set_source_surface(m_pContext, picture, 0, 0);
     cairo_paint(m_pContext);
     cairo_restore(m_pContext);
     if (m_options.format != Format::kPng)
         m_pagePictures.push_back(cairo_surface_reference(picture));
+}
+
+void Canvas::FillPlaque(const Box &box, double x, double y, double rotation, const Plaque &plaque) {
+    // Cut to the page in the text's axes, grown by a page on each side, as Bounded cuts a box.
+    const double turn = rotation * M_PI / 180;
+    const double ux = std::cos(turn), uy = -std::sin(turn);
+    const double vx = std::sin(turn), vy = std::cos(turn);
+    Box page = {1e300, 1e300, -1e300, -1e300};
+    for (const double cx : {0.0, m_nWidth})
+        for (const double cy : {0.0, m_nHeight}) {
+            const double s = (cx - x) * ux + (cy - y) * uy;
+            const double t = (cx - x) * vx + (cy - y) * vy;
+            page = {std::min(page.x0, s), std::min(page.y0, t), std::max(page.x1, s),
+                    std::max(page.y1, t)};
+        }
+    const double grow = m_nWidth + m_nHeight;
+    const Box cut = {std::max(box.x0, page.x0 - grow), std::max(box.y0, page.y0 - grow),
+                     std::min(box.x1, page.x1 + grow), std::min(box.y1, page.y1 + grow)};
+    const double width = cut.x1 - cut.x0;
+    const double height = cut.y1 - cut.y0;
+    if (width <= 0 || height <= 0 || plaque.opacity <= 0)
+        return;
+    const double radius = std::min({plaque.radius, width / 2, height / 2});
+    cairo_save(m_pContext);
+    cairo_translate(m_pContext, x, y);
+    cairo_rotate(m_pContext, -turn);
+    cairo_new_path(m_pContext);
+    if (radius > 0) {
+        cairo_arc(m_pContext, cut.x1 - radius, cut.y0 + radius, radius, -M_PI / 2, 0);
+        cairo_arc(m_pContext, cut.x1 - radius, cut.y1 - radius, radius, 0, M_PI / 2);
+        cairo_arc(m_pContext, cut.x0 + radius, cut.y1 - radius, radius, M_PI / 2, M_PI);
+        cairo_arc(m_pContext, cut.x0 + radius, cut.y0 + radius, radius, M_PI, 3 * M_PI / 2);
+        cairo_close_path(m_pContext);
+    } else {
+        cairo_rectangle(m_pContext, cut.x0, cut.y0, width, height);
+    }
+    cairo_set_source_rgba(m_pContext, plaque.colour.red, plaque.colour.green, plaque.colour.blue,
+                          std::min(plaque.opacity, 1.0));
+    cairo_fill(m_pContext);
+    cairo_restore(m_pContext);
+}
+
+void Canvas::Hairlines(const std::vector<Box> &lines, double width) {
+    if (lines.empty())
+        return;
+    cairo_save(m_pContext);
+    cairo_new_path(m_pContext);
+    for (const Box &line : lines) {
+        cairo_move_to(m_pContext, line.x0, line.y0);
+        cairo_line_to(m_pContext, line.x1, line.y1);
+    }
+    cairo_set_source_rgb(m_pContext, 0, 0, 0);
+    cairo_set_line_width(m_pContext, width);
+    cairo_set_line_cap(m_pContext, CAIRO_LINE_CAP_BUTT);
+    cairo_stroke(m_pContext);
+    cairo_restore(m_pContext);
 }
 
 void Canvas::CrossedFrame(const Box &frame) {

@@ -79,9 +79,10 @@ bool FetchName(CNeltFileRecord *record, uint32 limit, std::u16string *name) {
 
 } // namespace
 
-DesignReader::DesignReader(const RenderOptions &options, Canvas *canvas, RenderReport *report)
+DesignReader::DesignReader(const RenderOptions &options, Canvas *canvas, RenderReport *report,
+                           const std::vector<Sheet> *survey)
     : m_options(options), m_pCanvas(canvas), m_pReport(report), m_textSetter(report),
-      m_budget(options.budget) {
+      m_pSurvey(survey), m_budget(options.budget) {
     Level document;
     document.kind = Kind::kDocument;
     m_levels.push_back(document);
@@ -175,6 +176,12 @@ bool DesignReader::Take(CNeltFileRecord *record) {
     case kTagTextColour:
         TextColour(record);
         break;
+    case kTagTextPlaque:
+        TextPlaque(record);
+        break;
+    case kTagTextEdge:
+        TextEdgeRecord(record);
+        break;
     case kTagTextObject:
         TextObject(record);
         break;
@@ -214,6 +221,8 @@ bool DesignReader::Down() {
     level.part = above.part;
     level.partRecord = above.partRecord;
     level.partNumber = above.partNumber;
+    // A text object stands on the plaque in force at its record.
+    level.plaque = level.style.plaque;
     if (level.kind == Kind::kGroup) {
         level.inPart = true;
         level.part = m_pending.box;
@@ -232,6 +241,8 @@ bool DesignReader::Down() {
         level.boxedText.y = m_pending.y;
         level.boxedText.rotation = m_pending.rotation;
         level.boxedText.colour = level.style.text;
+        level.boxedText.edge = level.style.edge;
+        level.boxedText.plaque = level.plaque;
         level.boxedText.rule = rule;
     } else if (level.kind == Kind::kLine) {
         m_line.clear();
@@ -291,13 +302,24 @@ bool DesignReader::BeginPage(CNeltFileRecord *record) {
         return false;
     }
     m_bPageOpen = true;
-    m_bPageDrawn = m_options.format == Format::kPdf || m_nPages == m_options.page;
+    m_bPageDrawn = m_pCanvas != nullptr && Wanted();
     m_nParts = 0;
     m_pending.kind = Kind::kPage;
-    if (m_bPageDrawn && !m_pCanvas->BeginPage(Points(width), Points(height), &m_sError)) {
+    m_sheet = Sheet();
+    m_sheet.width = Points(width);
+    m_sheet.height = Points(height);
+    m_sheet.placement = {m_sheet.width, m_sheet.height, 0, 0};
+    m_pSurveyed = m_pSurvey != nullptr && size_t(m_nPages) <= m_pSurvey->size()
+                      ? &(*m_pSurvey)[size_t(m_nPages) - 1]
+                      : nullptr;
+    const Placement &placement =
+        m_pSurveyed != nullptr ? m_pSurveyed->placement : m_sheet.placement;
+    if (m_bPageDrawn && !m_pCanvas->BeginPage(placement.width, placement.height, &m_sError)) {
         m_sError = page + ": " + m_sError;
         return false;
     }
+    if (m_bPageDrawn)
+        m_pCanvas->MoveOrigin(placement.x, placement.y);
     return true;
 }
 
@@ -305,6 +327,29 @@ bool DesignReader::EndPage() {
     const bool drawn = m_bPageDrawn;
     m_bPageOpen = false;
     m_bPageDrawn = false;
+    if (m_pCanvas == nullptr) {
+        m_text.EndPage(m_nPages);
+        if (Wanted() &&
+            !PlaceSheet(m_sheet, m_options.paper, m_nPages, &m_sheet.placement, &m_sError))
+            return false;
+        // The drawing needs where the page goes and, for the bleeds, the parts' boxes: kept for
+        // every page, the rest would make a page of many named parts cost more than its records.
+        if (m_options.bleed > 0)
+            for (SheetPart &part : m_sheet.parts)
+                part.name = std::string();
+        else
+            m_sheet.parts = std::vector<SheetPart>();
+        m_sheets.push_back(std::move(m_sheet));
+        return true;
+    }
+    if (drawn && m_options.cropMarks) {
+        // Over everything the page draws, outside its parts.
+        m_pCanvas->Hairlines(CropMarks(m_sheet, m_pCanvas->View(), m_options.bleed),
+                             kCropMarkWidth);
+        if (m_sheet.count > m_sheet.parts.size())
+            Warn("page " + Number(uint64(m_nPages)) + ": crop marks are drawn at the first " +
+                 Number(m_sheet.parts.size()) + " of its " + Number(m_sheet.count) + " parts");
+    }
     if (drawn) {
         std::vector<std::string> warnings;
         m_budget.EndPage(m_nPages, &warnings);
@@ -330,6 +375,7 @@ void DesignReader::Group(CNeltFileRecord *record) {
     std::u16string name;
     if (record->BodySize() > 16 && FetchName(record, kMaxFaceUnits, &name))
         m_pending.name = m_text.Drawn(name, m_nRecord);
+    m_sheet.Add({m_pending.box, m_pending.number, m_pending.name});
 }
 
 void DesignReader::Rectangle(CNeltFileRecord *record) {
@@ -417,8 +463,10 @@ void DesignReader::DrawCutLines(const std::vector<CutLine> &lines) {
 bool DesignReader::WithinReach(const Box &box) const {
     // Beyond this an ellipse's outline leaves the range Cairo's coordinates hold.
     const double largest = 4 * (m_pCanvas->PageWidth() + m_pCanvas->PageHeight());
+    const Box view = m_pCanvas->View();
     return box.x1 - box.x0 <= 2 * largest && box.y1 - box.y0 <= 2 * largest &&
-           std::fabs(box.x0 + box.x1) <= 2 * largest && std::fabs(box.y0 + box.y1) <= 2 * largest;
+           std::fabs(box.x0 + box.x1 - (view.x0 + view.x1)) <= 2 * largest &&
+           std::fabs(box.y0 + box.y1 - (view.y0 + view.y1)) <= 2 * largest;
 }
 
 void DesignReader::FillColour(CNeltFileRecord *record) {
@@ -460,7 +508,11 @@ void DesignReader::PictureFrame(CNeltFileRecord *record) {
     // A hole is never wider than the frame.
     cut.holeX = std::min(std::fabs(Points(hole[0])), (frame.x1 - frame.x0) / 2);
     cut.holeY = std::min(std::fabs(Points(hole[1])), (frame.y1 - frame.y0) / 2);
-    const Style &style = Current().style;
+    const Level &level = Current();
+    if (level.inPart)
+        BleedFrame(frame, level.part, m_pSurveyed != nullptr ? *m_pSurveyed : m_sheet,
+                   m_options.bleed, &cut);
+    const Style &style = level.style;
     if (Drawing() && style.hasFill && m_pCanvas->Meets(frame, 0) &&
         m_budget.Spend({{Budget::kObjects, 1}, {Budget::kFill, m_pCanvas->PageShare(frame, 0)}},
                        m_nRecord))
@@ -598,6 +650,47 @@ void DesignReader::TextColour(CNeltFileRecord *record) {
     Current().style.text = {red / 255.0, green / 255.0, blue / 255.0};
 }
 
+void DesignReader::TextPlaque(CNeltFileRecord *record) {
+    if (!BodyHolds(record, 12, "text plaque"))
+        return;
+    uint8 red = 0, green = 0, blue = 0, opacity = 0;
+    uint32 padding = 0, radius = 0;
+    record->FetchByte(&red);
+    record->FetchByte(&green);
+    record->FetchByte(&blue);
+    record->FetchByte(&opacity);
+    record->FetchUInt32(&padding);
+    record->FetchUInt32(&radius);
+    if (padding > kMaxFontSize || radius > kMaxFontSize) {
+        Warn("record " + Number(uint64(m_nRecord)) + " (text plaque) has a padding of " +
+             Number(padding) + " and corners of " + Number(radius) + " millipoints; up to " +
+             Number(kMaxFontSize) + " are drawn: passed over");
+        return;
+    }
+    Current().style.plaque = {{red / 255.0, green / 255.0, blue / 255.0},
+                              opacity / 255.0,
+                              Points(padding),
+                              Points(radius)};
+}
+
+void DesignReader::TextEdgeRecord(CNeltFileRecord *record) {
+    if (!BodyHolds(record, 7, "text edge"))
+        return;
+    uint8 red = 0, green = 0, blue = 0;
+    uint32 width = 0;
+    record->FetchByte(&red);
+    record->FetchByte(&green);
+    record->FetchByte(&blue);
+    record->FetchUInt32(&width);
+    if (width > kMaxFontSize) {
+        Warn("record " + Number(uint64(m_nRecord)) + " (text edge) has a width of " +
+             Number(width) + " millipoints; up to " + Number(kMaxFontSize) +
+             " are drawn: passed over");
+        return;
+    }
+    Current().style.edge = {{red / 255.0, green / 255.0, blue / 255.0}, Points(width)};
+}
+
 void DesignReader::TextObject(CNeltFileRecord *record) {
     if (!BodyHolds(record, 12, "text object"))
         return;
@@ -705,7 +798,13 @@ void DesignReader::DrawLine() {
     drawn.rotation = line.opener.rotation;
     drawn.offset = line.opener.offset;
     drawn.colour = style.text;
-    m_textSetter.DrawLine(m_pCanvas->Context(), drawn);
+    drawn.edge = style.edge;
+    // On a plaque, the lines wait for the text's end, where the plaque is sized to them all.
+    if (text.plaque.opacity > 0) {
+        text.plaqued.push_back(drawn);
+        return;
+    }
+    m_textSetter.DrawLine(m_pCanvas->Context(), drawn, &text.missing);
     m_pCanvas->AddTextLayerLine(drawn);
 }
 
@@ -720,6 +819,16 @@ void DesignReader::EndText(Level &text) {
         DrawBoxed({text.boxedText}, text);
         return;
     }
+    if (!text.plaqued.empty()) {
+        std::vector<const DrawnLine *> lines;
+        for (const DrawnLine &line : text.plaqued)
+            lines.push_back(&line);
+        DrawBlock(lines, text.plaque, &text.missing);
+    }
+    if (!text.missing.Empty())
+        Warn(text.missing.Warning("page " + Number(uint64(m_nPages)) +
+                                  ": the text object at record " +
+                                  Number(uint64(text.opener.record))));
     if (text.overflowing == 0 || !m_bPageDrawn)
         return;
     Warn("page " + Number(uint64(m_nPages)) + ", part " + Number(uint64(text.partNumber)) +
@@ -734,18 +843,59 @@ void DesignReader::DrawBoxed(const std::vector<BoxedText> &texts, const Level &p
         return;
     FittedLines fitted;
     TextFitter(&m_textSetter, m_pCanvas->Context()).Fit(texts, PlaceOf(part), &fitted);
+    std::vector<std::vector<const DrawnLine *>> blocks(fitted.blocks.size());
     for (const DrawnLine &line : fitted.lines) {
         const uint32 size = uint32(std::lround(line.size * kMillipointsPerPoint));
         if (!m_budget.Spend({{Budget::kFonts, m_budget.FontCost(line.face, size)}}, m_nRecord))
             continue;
         m_budget.UseFont(line.face, size);
-        m_textSetter.DrawLine(m_pCanvas->Context(), line);
-        m_pCanvas->AddTextLayerLine(line);
+        blocks[line.block].push_back(&line);
     }
+    // The characters no face has are named once for each text (the blocks of a table are one).
+    std::vector<std::pair<std::string, MissingCharacters>> missing;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const std::string &subject = fitted.blocks[b].subject;
+        if (missing.empty() || missing.back().first != subject)
+            missing.push_back({subject, MissingCharacters()});
+        DrawBlock(blocks[b], fitted.blocks[b].plaque, &missing.back().second);
+    }
+    for (const auto &text : missing)
+        if (!text.second.Empty())
+            Warn(text.second.Warning(text.first));
     for (const std::string &warning : fitted.warnings)
         Warn(warning);
     for (const std::string &note : fitted.notes)
         m_pReport->notes.push_back(note);
+}
+
+void DesignReader::DrawBlock(const std::vector<const DrawnLine *> &lines, const Plaque &plaque,
+                             MissingCharacters *missing) {
+    if (lines.empty())
+        return;
+    if (plaque.opacity > 0) {
+        const DrawnLine &first = *lines.front();
+        Box around = m_textSetter.Around(m_pCanvas->Context(), lines);
+        around = {around.x0 - plaque.padding, around.y0 - plaque.padding,
+                  around.x1 + plaque.padding, around.y1 + plaque.padding};
+        // Its box on the page: the four corners turned about the first line's anchor.
+        const double turn = first.rotation * M_PI / 180;
+        Box page = {1e300, 1e300, -1e300, -1e300};
+        for (const double s : {around.x0, around.x1})
+            for (const double t : {around.y0, around.y1}) {
+                const double x = first.x + s * std::cos(turn) + t * std::sin(turn);
+                const double y = first.y - s * std::sin(turn) + t * std::cos(turn);
+                page = {std::min(page.x0, x), std::min(page.y0, y), std::max(page.x1, x),
+                        std::max(page.y1, y)};
+            }
+        if (m_pCanvas->Meets(page, 0) &&
+            m_budget.Spend({{Budget::kObjects, 1}, {Budget::kFill, m_pCanvas->PageShare(page, 0)}},
+                           m_nRecord))
+            m_pCanvas->FillPlaque(around, first.x, first.y, first.rotation, plaque);
+    }
+    for (const DrawnLine *line : lines) {
+        m_textSetter.DrawLine(m_pCanvas->Context(), *line, missing);
+        m_pCanvas->AddTextLayerLine(*line);
+    }
 }
 
 bool DesignReader::Finish() {
@@ -766,6 +916,8 @@ bool DesignReader::Finish() {
                    Number(uint64(m_options.page));
         return false;
     }
+    if (m_pCanvas == nullptr)
+        return true;
     if (!m_pCanvas->Finish(&m_sError))
         return false;
     std::vector<std::string> blurred;

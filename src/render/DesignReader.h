@@ -1,15 +1,19 @@
 // The interpretation of design records: each content record the engine reads is taken in
 // file order and drawn on the canvas as docs/nel-format.md ("Design records") says. State is
-// kept per level (a down record opens one, an up record closes it): the fill colour, the font
-// and the alignment in force, the part a record stands in, the text line being gathered.
-// Nothing of a page is kept once it is drawn.
+// kept per level (a down record opens one, an up record closes it): the fill colour, the font,
+// the alignment and the look of texts in force, the part a record stands in, the text line
+// being gathered.
+// Nothing of a page is kept once it is drawn but where its parts are, until its crop marks
+// are drawn at its end.
 #pragma once
 
 #include "platform/types.h"
 #include "render/BudgetLedger.h"
 #include "render/Canvas.h"
 #include "render/PictureSharpness.h"
+#include "render/MissingCharacters.h"
 #include "render/RenderOptions.h"
+#include "render/Sheet.h"
 #include "render/TextFitter.h"
 #include "render/TextSetter.h"
 #include "render/TextUnits.h"
@@ -24,7 +28,12 @@ namespace render {
 
 class DesignReader {
 public:
-    DesignReader(const RenderOptions &options, Canvas *canvas, RenderReport *report);
+    // Draws on canvas. The sheets a first reading found (survey, one a page) place each page on
+    // the paper and let a picture bleed where no other part lies beyond its part's edge; with
+    // no canvas the reader draws nothing and finds them: Sheets(), each page placed, reading
+    // stopped at a page whose parts do not fit on the paper.
+    DesignReader(const RenderOptions &options, Canvas *canvas, RenderReport *report,
+                 const std::vector<Sheet> *survey = nullptr);
     DesignReader(const DesignReader &) = delete;
     DesignReader &operator=(const DesignReader &) = delete;
 
@@ -34,6 +43,7 @@ public:
     // After the last record: ends the open page and writes the output; false with the reason.
     bool Finish();
     const std::string &Error() const { return m_sError; }
+    const std::vector<Sheet> &Sheets() const { return m_sheets; }
 
 private:
     enum class Kind { kDocument, kPage, kGroup, kFrame, kText, kLine, kOther };
@@ -45,6 +55,8 @@ private:
         uint32 size = 12000;
         Alignment alignment = Alignment::kLeft;
         Colour text = {0, 0, 0};
+        TextEdge edge;
+        Plaque plaque;
         // A text box in force: the text objects after it are fitted to it.
         bool boxed = false;
         FitRule fit;
@@ -91,10 +103,17 @@ private:
         double lastOffset = 0;
         uint64 overflowing = 0;
         bool warnedSize = false;
+        // The plaque a text object stands on (the one in force at its record), its lines kept
+        // to be drawn on it when it ends, the characters of its lines no face has.
+        Plaque plaque;
+        std::vector<DrawnLine> plaqued;
+        MissingCharacters missing;
     };
 
     Level &Current() { return m_levels.back(); }
     bool Drawing() const { return m_bPageOpen && m_bPageDrawn; }
+    // Whether the output shows the page read last: a PDF every page, an SVG or PNG one.
+    bool Wanted() const { return m_options.format == Format::kPdf || m_nPages == m_options.page; }
     void Warn(const std::string &text);
     void PassOver(uint32 tag);
     // The record's body holds at least size bytes; otherwise a warning and false.
@@ -126,6 +145,8 @@ private:
     void AlignmentRecord(CNeltFileRecord *record);
     void TextBox(CNeltFileRecord *record);
     void TextColour(CNeltFileRecord *record);
+    void TextPlaque(CNeltFileRecord *record);
+    void TextEdgeRecord(CNeltFileRecord *record);
     void TextObject(CNeltFileRecord *record);
     void TextLine(CNeltFileRecord *record);
     void Text(CNeltFileRecord *record);
@@ -134,6 +155,9 @@ private:
     void EndText(Level &text);
     // Fits the boxed texts of a part (or of no part) and draws them.
     void DrawBoxed(const std::vector<BoxedText> &texts, const Level &part);
+    // Draws the lines of one block on its plaque, the plaque paid for here, the lines already.
+    void DrawBlock(const std::vector<const DrawnLine *> &lines, const Plaque &plaque,
+                   MissingCharacters *missing);
 
     RenderOptions m_options;
     Canvas *m_pCanvas;
@@ -151,6 +175,12 @@ private:
     bool m_bPageOpen = false;
     bool m_bPageDrawn = false;
     int m_nParts = 0;
+    // The page's parts as read so far, and as the first reading found them (null: none).
+    Sheet m_sheet;
+    const std::vector<Sheet> *m_pSurvey;
+    const Sheet *m_pSurveyed = nullptr;
+    // Without a canvas: every page's, placed.
+    std::vector<Sheet> m_sheets;
 
     // The line being gathered: its UTF-16 units, whether it was drawn.
     std::u16string m_line;

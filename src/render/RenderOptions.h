@@ -1,6 +1,7 @@
-// What a rendering makes (the output format, the page, the resolution), what it may spend on a
-// document it does not trust, and what it tells the person who asked for it: warnings about the
-// document and, for -v, notes on what was done.
+// What a rendering makes (the output format, the page, the resolution, the paper and the marks
+// for cutting the parts out), what it may spend on a document it does not trust, and what it
+// tells the person who asked for it: warnings about the document and, for -v, notes on what was
+// done.
 #pragma once
 
 #include "platform/types.h"
@@ -18,6 +19,23 @@ enum class Format { kPdf, kSvg, kPng };
 const double kMinDpi = 1;
 const double kMaxDpi = 2400;
 const double kDefaultDpi = 150;
+
+// The paper a page is printed on: the page's own size, or a paper its parts are placed on.
+enum class Paper { kDocument, kA4, kLetter };
+
+// The papers --paper names, upright, in points; the name is the option's value in any case.
+const struct PaperSize {
+    Paper paper;
+    const char *name;
+    double width, height;
+} kPaperSizes[] = {
+    {Paper::kA4, "A4", 595.276, 841.89},
+    {Paper::kLetter, "letter", 612, 792},
+};
+
+const double kPointsPerMillimetre = 72 / 25.4;
+// The most a picture may bleed past its part's edge, in millimetres (--bleed).
+const double kMaxBleedMillimetres = 10;
 
 // What the drawing of one page may cost, each a limit a user can raise (nel render's option in
 // brackets): far more than any real design needs, so that a hostile document is drawn in time
@@ -49,8 +67,14 @@ struct RenderOptions {
     Format format = Format::kPdf;
     // The page an SVG or a PNG shows, from 1; a PDF holds every page.
     int page = 1;
-    // Pixels per inch of a PNG; PDF and SVG are drawn in points.
+    // Pixels per inch of a PNG; PDF and SVG are drawn in points. A PNG records it (pHYs).
     double dpi = kDefaultDpi;
+    // The paper the pages are drawn on (--paper); the parts of a page centred on it.
+    Paper paper = Paper::kDocument;
+    // How far, in points, a picture at its part's edge is drawn past it (--bleed, in mm).
+    double bleed = 0;
+    // Hairlines at the corners of every part, outside it, to cut it out along (--no-crop-marks).
+    bool cropMarks = true;
     // The reading of the document (--max-record, --max-ratio).
     RecordReadLimits limits = {kDefaultRecordLimit, kDefaultRatioLimit};
     PageBudget budget;

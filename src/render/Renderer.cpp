@@ -1,5 +1,8 @@
 // The engine's importer reads the document and hands every content record to the design
 // reader; the engine's own records (header, tag lists, compressed sections) never reach it.
+// Placing a page on other paper and bleeding a picture where no other part lies beyond its
+// part need every part of the page before the page is drawn: then a first reading, which
+// draws nothing, finds them.
 #include "render/Renderer.h"
 
 #include "platform/streams.h"
@@ -47,10 +50,9 @@ std::string ReadFailure(const CImporter &importer, const RenderOptions &options,
            " (nel dump shows where)";
 }
 
-} // namespace
-
-bool RenderDocument(const std::string &path, const RenderOptions &options, OutputSink *sink,
-                    RenderReport *report, std::string *error) {
+// Reads the document through the engine into the reader, to the reader's end.
+bool Read(const std::string &path, const RenderOptions &options, DesignReader *reader,
+          std::string *error) {
     IStream *stream = nullptr;
     if (FAILED(platform::OpenFileStream(path.c_str(), platform::kFileStreamRead, &stream))) {
         *error = "cannot open the document";
@@ -64,19 +66,36 @@ bool RenderDocument(const std::string &path, const RenderOptions &options, Outpu
         *error = CNeltFile::kNotNativeText;
         return false;
     }
-    Canvas canvas(options, sink);
-    DesignReader reader(options, &canvas, report);
-    Reading reading = {&reader, 0};
+    Reading reading = {reader, 0};
     importer.SetRecordCallback(&reading, &TakeRecord);
     if (!importer.ReadAllRecords()) {
-        *error = ReadFailure(importer, options, reader, reading.lastRecord);
+        *error = ReadFailure(importer, options, *reader, reading.lastRecord);
         return false;
     }
-    if (!reader.Finish()) {
-        *error = reader.Error();
+    if (!reader->Finish()) {
+        *error = reader->Error();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool RenderDocument(const std::string &path, const RenderOptions &options, OutputSink *sink,
+                    RenderReport *report, std::string *error) {
+    std::vector<Sheet> survey;
+    const bool surveyed = options.paper != Paper::kDocument || options.bleed > 0;
+    if (surveyed) {
+        // What it would warn of, the drawing warns of.
+        RenderReport unused;
+        DesignReader surveyor(options, nullptr, &unused);
+        if (!Read(path, options, &surveyor, error))
+            return false;
+        survey = surveyor.Sheets();
+    }
+    Canvas canvas(options, sink);
+    DesignReader reader(options, &canvas, report, surveyed ? &survey : nullptr);
+    return Read(path, options, &reader, error);
 }
 
 } // namespace render

@@ -72,7 +72,18 @@ TextFitter::Frame TextFitter::FrameOf(const BoxedText &text) {
             frame = {std::min(frame.s0, s), std::min(frame.t0, t), std::max(frame.s1, s),
                      std::max(frame.t1, t)};
         }
+    // The plaque's padding is kept free inside the box, while the box has room for it.
+    if (text.plaque.opacity > 0) {
+        const double padding =
+            std::min({text.plaque.padding, (frame.s1 - frame.s0) / 4, (frame.t1 - frame.t0) / 4});
+        frame = {frame.s0 + padding, frame.t0 + padding, frame.s1 - padding, frame.t1 - padding};
+    }
     return frame;
+}
+
+size_t TextFitter::Block(const BoxedText &text, const std::string &subject, FittedLines *out) {
+    out->blocks.push_back({subject, text.plaque});
+    return out->blocks.size() - 1;
 }
 
 DrawnLine TextFitter::Placed(const BoxedText &text, const TemplateLine &line, double s, double t,
@@ -88,6 +99,7 @@ DrawnLine TextFitter::Placed(const BoxedText &text, const TemplateLine &line, do
     drawn.rotation = text.rotation;
     drawn.offset = offset;
     drawn.colour = text.colour;
+    drawn.edge = text.edge;
     return drawn;
 }
 
@@ -102,8 +114,11 @@ void TextFitter::Fit(const std::vector<BoxedText> &texts, const std::string &par
             continue;
         if (!QuarterTurn(text.rotation)) {
             // Only a text along or across the page is fitted to a box; others stand as given.
-            for (const TemplateLine &line : text.lines)
+            const size_t block = Block(text, Subject(part, text, false), out);
+            for (const TemplateLine &line : text.lines) {
                 out->lines.push_back(Placed(text, line, 0, 0, 1, line.offset));
+                out->lines.back().block = block;
+            }
             continue;
         }
         if (!text.rule.table) {
@@ -208,12 +223,14 @@ void TextFitter::FitSingle(const BoxedText &text, const std::string &subject, Fi
     const double top = -extents.front().ascent * scale;
     const double bottom = (lines[kept - 1].offset + extents[kept - 1].descent) * scale;
     const double t = Into(top, bottom, frame.t0, frame.t1);
+    const size_t block = Block(text, subject, out);
     bool shortened = false;
     for (size_t i = 0; i < kept; ++i) {
         const double drawnWidth = std::min(extents[i].width * scale, width);
         const double left = LeftOf(lines[i].alignment, drawnWidth);
         const double s = Into(left, left + drawnWidth, frame.s0, frame.s1);
         DrawnLine drawn = Placed(text, lines[i], s, t, scale, lines[i].offset * scale);
+        drawn.block = block;
         if (lines.size() != text.lines.size()) {
             drawn.found = first.text;
             drawn.inLayer = i == 0;
@@ -320,6 +337,10 @@ void TextFitter::FitTable(const std::vector<const BoxedText *> &given, const std
             within[c] = start - reach;
     }
     const auto at = [&](size_t c, int block) { return frame.s0 + blockWidth * block + within[c]; };
+    // One block of lines for each column block drawn.
+    const size_t firstBlock = out->blocks.size();
+    for (size_t r = 0; r < drawnRows; r += perBlock)
+        Block(lead, subject, out);
     std::vector<bool> shortenedRow(rows, false);
     for (size_t c = 0; c < columns.size(); ++c) {
         const Alignment alignment = columns[c]->lines.front().alignment;
@@ -362,6 +383,8 @@ void TextFitter::FitTable(const std::vector<const BoxedText *> &given, const std
                 blocks == 1 && fitted ? columns[c]->lines[r].offset : pitch * double(r % perBlock);
             DrawnLine drawn = Placed(lead, columns[c]->lines[r], s, first + row * scale, scale, 0);
             drawn.colour = columns[c]->colour;
+            drawn.edge = columns[c]->edge;
+            drawn.block = firstBlock + size_t(block);
             if (cells[c][r].width * scale > cellWidth + 1e-6) {
                 drawn.width = std::max(cellWidth, 1e-3);
                 shortenedRow[r] = true;

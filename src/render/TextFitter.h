@@ -3,7 +3,9 @@
 // floor; the columns of a table (the text objects of one part under one table box holding the
 // same number of lines) share one size, keep their rows in line, shrink to the box's height and
 // flow into column blocks side by side below the floor. What does not fit at the floor ends in
-// an ellipsis. The fitter only places lines; the design reader pays for them and draws them.
+// an ellipsis. A text on a plaque is fitted to its box less the plaque's padding, so that the
+// plaque stays in the box. The fitter only places lines; the design reader pays for them and
+// draws them, each block of them on its plaque.
 #pragma once
 
 #include "platform/types.h"
@@ -37,12 +39,21 @@ struct BoxedText {
     int32 record = 0; // of the text object
     double x = 0, y = 0, rotation = 0;
     Colour colour = {0, 0, 0};
+    TextEdge edge;
+    Plaque plaque;
     FitRule rule;
     std::vector<TemplateLine> lines;
 };
 
+// Lines drawn together on one plaque: a text, or a column block of a table.
+struct TextBlock {
+    std::string subject; // what the messages call the text ("the front cover's title")
+    Plaque plaque;
+};
+
 struct FittedLines {
-    std::vector<DrawnLine> lines;
+    std::vector<DrawnLine> lines; // each in one of the blocks, by its index
+    std::vector<TextBlock> blocks;
     std::vector<std::string> warnings;
     std::vector<std::string> notes;
 };
@@ -67,6 +78,8 @@ private:
     static Frame FrameOf(const BoxedText &text);
     static DrawnLine Placed(const BoxedText &text, const TemplateLine &line, double s, double t,
                             double scale, double offset);
+    // Begins a block of the text's lines; its index.
+    static size_t Block(const BoxedText &text, const std::string &subject, FittedLines *out);
 
     TextSetter *m_pSetter;
     cairo_t *m_pContext;

@@ -4,6 +4,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace render {
@@ -14,8 +16,9 @@ namespace {
 const char kDefaultFace[] = "Sans";
 
 // The text with each character whose glyph the layout could not find (in any face) replaced
-// by U+FFFD, which the font draws as its replacement glyph.
-std::string WithUnknownReplaced(PangoLayout *layout, const std::string &text) {
+// by U+FFFD, which the font draws as its replacement glyph; the characters added to missing.
+std::string WithUnknownReplaced(PangoLayout *layout, const std::string &text,
+                                MissingCharacters *missing) {
     std::set<int> unknown;
     PangoLayoutIter *iter = pango_layout_get_iter(layout);
     do {
@@ -34,10 +37,13 @@ std::string WithUnknownReplaced(PangoLayout *layout, const std::string &text) {
         while (at + length < text.size() &&
                (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
             ++length;
-        if (unknown.count(int(at)) != 0)
+        if (unknown.count(int(at)) != 0) {
             replaced += "\xEF\xBF\xBD";
-        else
+            if (missing != nullptr)
+                missing->Add(g_utf8_get_char(text.data() + at));
+        } else {
             replaced.append(text, at, length);
+        }
         at += length;
     }
     return replaced;
@@ -137,33 +143,76 @@ std::vector<std::string> TextSetter::Wrap(cairo_t *context, const std::string &f
     return lines;
 }
 
-bool TextSetter::DrawLine(cairo_t *context, const DrawnLine &line) {
+PangoLayout *TextSetter::LaidOut(cairo_t *context, const DrawnLine &line,
+                                 MissingCharacters *missing) {
     PangoLayout *layout = SetUp(context, line.face, line.size, line.text);
     if (pango_layout_get_unknown_glyphs_count(layout) > 0) {
-        const std::string replaced = WithUnknownReplaced(layout, line.text);
+        const std::string replaced = WithUnknownReplaced(layout, line.text, missing);
         pango_layout_set_text(layout, replaced.data(), int(replaced.size()));
     }
     if (line.width > 0) {
         pango_layout_set_width(layout, int(line.width * PANGO_SCALE));
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     }
+    return layout;
+}
 
+Box TextSetter::Placement(PangoLayout *layout, const DrawnLine &line, double *left, double *top) {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    const double width = double(logical.width) / PANGO_SCALE;
+    const double start = line.alignment == Alignment::kCentre  ? -width / 2
+                         : line.alignment == Alignment::kRight ? -width
+                                                               : 0;
+    // A layout with a width puts its line's start at the layout's left edge plus the
+    // logical rectangle's x (left-aligned: 0).
+    *left = start - double(logical.x) / PANGO_SCALE;
+    *top = line.offset - double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    return {start, *top + double(logical.y) / PANGO_SCALE, start + width,
+            *top + double(logical.y + logical.height) / PANGO_SCALE};
+}
+
+Box TextSetter::Extent(cairo_t *context, const DrawnLine &line) {
+    double left = 0, top = 0;
+    return Placement(LaidOut(context, line, nullptr), line, &left, &top);
+}
+
+Box TextSetter::Around(cairo_t *context, const std::vector<const DrawnLine *> &lines) {
+    const DrawnLine &first = *lines.front();
+    const double turn = first.rotation * G_PI / 180;
+    Box around = {1e300, 1e300, -1e300, -1e300};
+    for (const DrawnLine *line : lines) {
+        // The line's anchor in the first's axes.
+        const double dx = line->x - first.x, dy = line->y - first.y;
+        const double s = dx * std::cos(turn) - dy * std::sin(turn);
+        const double t = dx * std::sin(turn) + dy * std::cos(turn);
+        const Box extent = Extent(context, *line);
+        around = {std::min(around.x0, s + extent.x0), std::min(around.y0, t + extent.y0),
+                  std::max(around.x1, s + extent.x1), std::max(around.y1, t + extent.y1)};
+    }
+    return around;
+}
+
+bool TextSetter::DrawLine(cairo_t *context, const DrawnLine &line, MissingCharacters *missing) {
+    PangoLayout *layout = LaidOut(context, line, missing);
     cairo_save(context);
     cairo_translate(context, line.x, line.y);
     cairo_rotate(context, -line.rotation * G_PI / 180);
     pango_cairo_update_layout(context, layout);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    const double width = double(logical.width) / PANGO_SCALE;
-    // A layout with a width puts its line's start at the layout's left edge plus the
-    // logical rectangle's x (left-aligned: 0).
-    double left = -double(logical.x) / PANGO_SCALE;
-    if (line.alignment == Alignment::kCentre)
-        left -= width / 2;
-    else if (line.alignment == Alignment::kRight)
-        left -= width;
-    const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
-    cairo_move_to(context, left, line.offset - baseline);
+    double left = 0, top = 0;
+    Placement(layout, line, &left, &top);
+    if (line.edge.width > 0) {
+        // The edge is the glyphs' outline stroked twice its width wide: the half inside is
+        // covered by the glyphs drawn over it.
+        cairo_move_to(context, left, top);
+        pango_cairo_layout_path(context, layout);
+        cairo_set_source_rgb(context, line.edge.colour.red, line.edge.colour.green,
+                             line.edge.colour.blue);
+        cairo_set_line_width(context, 2 * line.edge.width);
+        cairo_set_line_join(context, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(context);
+    }
+    cairo_move_to(context, left, top);
     cairo_set_source_rgb(context, line.colour.red, line.colour.green, line.colour.blue);
     pango_cairo_show_layout(context, layout);
     cairo_restore(context);

@@ -5,6 +5,7 @@
 #include "server/Exports.h"
 
 #include "filter/FilterFactory.h"
+#include "platform/text.h"
 #include "server/Identifiers.h"
 #include "server/Module.h"
 #include "server/ServerRegistration.h"
@@ -28,11 +29,14 @@ HRESULT SLEEVIO_STDCALL DllCanUnloadNow() {
     return g_module.CanUnloadNow();
 }
 
+// The registration names the module's path in the code page its host set last.
 HRESULT SLEEVIO_STDCALL DllRegisterServer() {
+    platform::RereadTextSettings();
     return UpdateServerRegistration(true);
 }
 
 HRESULT SLEEVIO_STDCALL DllUnregisterServer() {
+    platform::RereadTextSettings();
     return UpdateServerRegistration(false);
 }
 

@@ -153,24 +153,44 @@ const ProjectCase kProjectCases[] = {
     {"an empty file", "", {}, {}, {}, {}, {}},
 };
 
-TEST(ProjectReader, EachLineFormatYieldsItsEntries) {
+TEST(ProjectReader, EachLineFormatYieldsItsEntriesFromTheFileOrItsBytes) {
     importtest::ScratchDirectory directory;
     for (const ProjectCase &c : kProjectCases) {
-        CFilter filter(nullptr);
-        const std::string path = directory.Write("project.toc", c.contents);
-        ASSERT_TRUE(Read(&filter, path)) << c.what;
-        EXPECT_EQ(c.title.empty() ? Texts{} : Texts{u"#TXT_TITLE"}, Elements(filter.TextKeys()))
-            << c.what;
-        EXPECT_EQ(c.title, Elements(filter.TextValues())) << c.what;
-        EXPECT_EQ(c.cover.empty() ? Texts{} : Texts{u"#JPG_COVER1.JPG"},
-                  Elements(filter.PictureKeys()))
-            << c.what;
-        EXPECT_EQ(c.cover, Elements(filter.PicturePaths())) << c.what;
-        EXPECT_EQ(c.numbers, Tracks(filter, u"#1")) << c.what;
-        EXPECT_EQ(c.titles, Tracks(filter, u"#2")) << c.what;
-        EXPECT_EQ(c.times, Tracks(filter, u"#3")) << c.what;
-        EXPECT_EQ(c.numbers.empty() ? 0 : 3, filter.Tracks().Count()) << c.what;
+        for (const bool fromBytes : {false, true}) {
+            CFilter filter(nullptr);
+            const std::string path = directory.Write("project.toc", c.contents);
+            const platform::BstrHolder name = MakeBstr(Wide(path));
+            const std::string what = std::string(c.what) + (fromBytes ? ", from its bytes" : "");
+            ASSERT_TRUE(fromBytes ? filter.ReadProjectBytes(name.Get(), c.contents.data(),
+                                                            c.contents.size())
+                                  : Read(&filter, path))
+                << what;
+            EXPECT_EQ(c.title.empty() ? Texts{} : Texts{u"#TXT_TITLE"}, Elements(filter.TextKeys()))
+                << what;
+            EXPECT_EQ(c.title, Elements(filter.TextValues())) << what;
+            EXPECT_EQ(c.cover.empty() ? Texts{} : Texts{u"#JPG_COVER1.JPG"},
+                      Elements(filter.PictureKeys()))
+                << what;
+            EXPECT_EQ(c.cover, Elements(filter.PicturePaths())) << what;
+            EXPECT_EQ(c.numbers, Tracks(filter, u"#1")) << what;
+            EXPECT_EQ(c.titles, Tracks(filter, u"#2")) << what;
+            EXPECT_EQ(c.times, Tracks(filter, u"#3")) << what;
+            EXPECT_EQ(c.numbers.empty() ? 0 : 3, filter.Tracks().Count()) << what;
+        }
     }
+}
+
+TEST(ProjectReader, BytesHandedOverAreReadOnlyForAProjectNameAndNameNoTemplate) {
+    const std::string contents = "TITLE \"t\"\nINDEX AT 01:02:03 \"A\"\n";
+    CFilter filter(nullptr);
+    const platform::BstrHolder other = MakeBstr(u"project.txt");
+    EXPECT_FALSE(filter.ReadProjectBytes(other.Get(), contents.data(), contents.size()));
+    EXPECT_EQ(0, filter.TextKeys().Count());
+    const platform::BstrHolder project = MakeBstr(u"project.toc");
+    ASSERT_TRUE(filter.ReadProjectBytes(project.Get(), contents.data(), contents.size()));
+    EXPECT_EQ(Texts{u"t"}, Elements(filter.TextValues()));
+    EXPECT_EQ(Texts{u"A"}, Tracks(filter, u"#2"));
+    EXPECT_EQ(nullptr, filter.TemplatePath());
 }
 
 TEST(ProjectReader, TextsLongerThanAFixedBufferAreKeptWhole) {

@@ -76,6 +76,12 @@ std::vector<RewriteCase> RewriteCases() {
          nullptr,
          "67 wtext \"#JPG_COVER1.JPG\" hex 0102\n",
          {PictureRecord(u"#JPG_COVER1.JPG", CoverBytes())}},
+        {"the cover picture in two records, between texts",
+         nullptr,
+         "67 wtext \"#JPG_COVER1.JPG\" hex 01\n" + Text("between") +
+             "67 wtext \"#JPG_COVER1.JPG\" hex 02\n" + Text("after"),
+         {PictureRecord(u"#JPG_COVER1.JPG", CoverBytes()), TextRecord(u"between"),
+          PictureRecord(u"#JPG_COVER1.JPG", CoverBytes()), TextRecord(u"after")}},
         {"pictures of other names",
          nullptr,
          "67 wtext \"#JPG_BACK.JPG\" hex 01\n67 wtext \"#jpg_cover1.jpg\" hex 02\n"
@@ -130,6 +136,21 @@ TEST(RecordRewriter, StoresAnEmptyCoverFileAsThePictureNameAlone) {
     Bytes output;
     ASSERT_EQ(S_OK, Import(&filter, project.TocPath(), &output));
     EXPECT_EQ(Records{PictureRecord(u"#JPG_COVER1.JPG", {})}, ContentOf(output));
+}
+
+TEST(RecordRewriter, ReadsTheCoverFileAgainForEachImport) {
+    ProjectFiles project;
+    project.Toc(kFullProject);
+    project.Write("cover.jpg", CoverBytes());
+    project.Template("67 wtext \"#JPG_COVER1.JPG\" hex 01\n");
+    CFilter filter(nullptr);
+    Bytes output;
+    ASSERT_EQ(S_OK, Import(&filter, project.TocPath(), &output));
+    EXPECT_EQ(Records{PictureRecord(u"#JPG_COVER1.JPG", CoverBytes())}, ContentOf(output));
+    project.Write("cover.jpg", "new");
+    output.clear();
+    ASSERT_EQ(S_OK, Import(&filter, project.TocPath(), &output));
+    EXPECT_EQ(Records{PictureRecord(u"#JPG_COVER1.JPG", {'n', 'e', 'w'})}, ContentOf(output));
 }
 
 TEST(RecordRewriter, FailsTheImportForACoverThatCannotBeReadWhole) {

@@ -1,6 +1,7 @@
 // The project file scanner against the C library's own formatted input: the four project line
 // formats give the same results, texts and numbers as fscanf gives for the same file after the
-// text-mode translation, on hand-picked and on generated inputs.
+// text-mode translation, on hand-picked and on generated inputs, read from the file and from its
+// bytes in memory.
 #include "filter/TocScanner.h"
 
 #include "ImportHarness.h"
@@ -31,9 +32,8 @@ std::string TextModeTranslation(const std::string &raw) {
 
 // A record of one project read: each format's result and what it stored, then whether the
 // data was at its end, as the reader sees them.
-std::string ReadWithScanner(FILE *file) {
+std::string ReadWithScanner(TocScanner &scanner) {
     std::ostringstream log;
-    TocScanner scanner(file);
     std::string text;
     const TocScanner::Target textTarget = {&text, nullptr};
     const char *const headFormats[] = {"TITLE \"%[^\"]\"\n", "NAME \"%[^\"]\"\n",
@@ -98,7 +98,11 @@ public:
         FILE *textFile = std::fopen(textPath.c_str(), "rb");
         ASSERT_NE(nullptr, rawFile);
         ASSERT_NE(nullptr, textFile);
-        EXPECT_EQ(ReadWithFscanf(textFile), ReadWithScanner(rawFile)) << what;
+        const std::string expected = ReadWithFscanf(textFile);
+        TocScanner fromFile(rawFile);
+        EXPECT_EQ(expected, ReadWithScanner(fromFile)) << what;
+        TocScanner fromBytes(raw.data(), raw.size());
+        EXPECT_EQ(expected, ReadWithScanner(fromBytes)) << what << " (from its bytes)";
         std::fclose(rawFile);
         std::fclose(textFile);
     }

@@ -49,6 +49,29 @@ TEST_F(CodePageSetting, ComesFromTheSettingElseFromTheLocale) {
     }
 }
 
+TEST_F(CodePageSetting, IsReadOnceAndAgainOnlyAfterAReread) {
+    ScopedEnvironment environment;
+    environment.Set("LC_ALL", "C.UTF-8");
+    environment.Set("SLEEVIO_CODEPAGE", "932");
+    ASSERT_EQ(platform::AnsiCodePage(), 932u);
+    ASSERT_EQ(platform::LocaleCodePage(), 65001u);
+    // Changed behind the layer, as a host's own copy of it changes the setting for a module.
+    setenv("SLEEVIO_CODEPAGE", "1252", 1);
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(platform::AnsiCodePage(), 932u);
+    EXPECT_TRUE(platform::IsLeadByte(0x81));
+    EXPECT_EQ(platform::LocaleCodePage(), 65001u);
+    std::u16string wide;
+    ASSERT_TRUE(platform::AnsiToWide("\x82\xa0", 2, &wide));
+    EXPECT_EQ(wide, u"\u3042");
+    platform::RereadTextSettings();
+    EXPECT_EQ(platform::AnsiCodePage(), 1252u);
+    EXPECT_FALSE(platform::IsLeadByte(0x81));
+    EXPECT_EQ(platform::LocaleCodePage(), 1252u);
+    ASSERT_TRUE(platform::AnsiToWide("\x82\xa0", 2, &wide));
+    EXPECT_EQ(wide, u"\u201a\u00a0");
+}
+
 TEST_F(CodePageSetting, SetForTestingOverridesTheSetting) {
     ScopedEnvironment environment;
     environment.Set("SLEEVIO_CODEPAGE", "1252");

@@ -1,7 +1,9 @@
-// Sets or removes environment variables for one test and puts back what was there before.
+// Sets or removes environment variables for one test and puts back what was there before,
+// through the platform layer, so that its text services read the code page and the locale again.
 #pragma once
 
-#include <cstdlib>
+#include "platform/settings.h"
+
 #include <string>
 #include <vector>
 
@@ -13,20 +15,21 @@ public:
     ~ScopedEnvironment() {
         for (auto it = m_aSaved.rbegin(); it != m_aSaved.rend(); ++it) {
             if (it->m_bWasSet)
-                setenv(it->m_sName.c_str(), it->m_sValue.c_str(), 1);
+                platform::WriteSetting(it->m_sName.c_str(), it->m_sValue);
             else
-                unsetenv(it->m_sName.c_str());
+                platform::RemoveSetting(it->m_sName.c_str());
         }
     }
 
     // Sets name to value; a null value removes the variable.
     void Set(const char *name, const char *value) {
-        const char *old = std::getenv(name);
-        m_aSaved.push_back({name, old != nullptr ? old : "", old != nullptr});
+        std::string old;
+        const bool wasSet = platform::ReadSetting(name, &old);
+        m_aSaved.push_back({name, old, wasSet});
         if (value != nullptr)
-            setenv(name, value, 1);
+            platform::WriteSetting(name, value);
         else
-            unsetenv(name);
+            platform::RemoveSetting(name);
     }
 
 private:

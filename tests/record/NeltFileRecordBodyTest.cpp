@@ -97,6 +97,24 @@ TEST(RecordBuffer, PreparingAgainKeepsTheBodyZeroingItOnRequestWithAFreshLog) {
     EXPECT_EQ(Repeat(0, 4), BodyOf(record));
 }
 
+TEST(RecordBuffer, PutBytesStoresWhatFitsAFixedRecordAndGrowsAnOpenEndedOne) {
+    CNeltFileRecord fixed(kTag, 4);
+    ASSERT_TRUE(fixed.Prepare(TRUE));
+    EXPECT_TRUE(fixed.PutBytes("\x01\x02", 2));
+    EXPECT_FALSE(fixed.PutBytes("\x03\x04\x05", 3));
+    EXPECT_EQ((Bytes{1, 2, 3, 4}), BodyOf(fixed));
+    EXPECT_FALSE(fixed.PutBytes("", 0) && fixed.PutByte(6));
+
+    CNeltFileRecord open(kTag, kOpen);
+    ASSERT_TRUE(open.Prepare(FALSE));
+    const Bytes many = Repeat(0x5A, 100000);
+    ASSERT_TRUE(open.PutByte(1));
+    ASSERT_TRUE(open.PutBytes(many.data(), static_cast<uint32>(many.size())));
+    Bytes expected = many;
+    expected.insert(expected.begin(), 1);
+    EXPECT_EQ(expected, BodyOf(open));
+}
+
 TEST(RecordBuffer, AtDataEndOnlyOnceAFixedRecordIsReadToItsEnd) {
     std::unique_ptr<CNeltFileRecord> record = RecordOf({1, 2});
     EXPECT_FALSE(record->AtDataEnd());

@@ -639,16 +639,19 @@ TEST(RecordBuffer, EveryByteWrittenOrReadPassesThroughTheByteOperations) {
     ASSERT_TRUE(record.Prepare(FALSE));
     const Point point = {1, 2};
     ASSERT_TRUE(record.PutMatrix(&kMatrix) && record.PutPointInterleaved(&point) &&
-                record.PutWideBstr(platform::SharedBstr(u"ab")) && record.PutDouble(1.0));
-    EXPECT_EQ(24u + 8 + 6 + 8, record.puts);
+                record.PutWideBstr(platform::SharedBstr(u"ab")) && record.PutDouble(1.0) &&
+                record.PutBytes("xyz", 3));
+    EXPECT_EQ(24u + 8 + 6 + 8 + 3, record.puts);
     EXPECT_EQ(record.puts, record.BodySize());
     record.Rewind();
     Matrix m;
     Point p;
     platform::SharedBstr text;
     double d;
+    char bytes[3];
     ASSERT_TRUE(record.FetchMatrix(&m) && record.FetchPointInterleaved(&p) &&
-                record.FetchWideBstr(text, 10) && record.FetchDouble(&d));
+                record.FetchWideBstr(text, 10) && record.FetchDouble(&d) &&
+                record.FetchBytes(bytes, 3));
     EXPECT_EQ(record.puts, record.fetches);
 }
 

@@ -137,6 +137,47 @@ up
 )",
      render::Format::kPdf, true,
      "record 4 (rectangle, tag 4020) holds 4 bytes, fewer than the 20 it needs: passed over"},
+    {"a plaque and an edge past every size, and the largest behind texts far away",
+     R"(4000 u32 200000 200000
+down
+  4054 u8 0 0 0 255 u32 4294967295 u32 5
+  4055 u8 0 0 0 u32 1000001
+  4054 u8 0 0 0 255 u32 1000000 u32 1000000
+  4055 u8 0 0 0 u32 1000000
+  2100 i32 2147483647 -2147483648 i32 450
+  down
+    4050 wtext "Sans" u32 1000000
+    2200
+    down
+      2201 wchars "far away"
+      2203
+    up
+  up
+  4052 i32 -2147483648 -2147483648 2147483647 2147483647 u16 3 u32 0 u8 0
+  2100 i32 100000 100000 i32 900
+  down
+    4050 wtext "Sans" u32 1000000
+    2200
+    down
+      2201 wchars "the whole range"
+      2203
+    up
+  up
+up
+)",
+     render::Format::kPng, true,
+     "record 4 (text plaque) has a padding of 4294967295 and corners of 5 millipoints; up to "
+     "1000000 are drawn: passed over\nrecord 5 (text edge) has a width of 1000001 millipoints; "
+     "up to 1000000 are drawn: passed over"},
+    {"a plaque and an edge too short for their fields", R"(4000 u32 200000 200000
+down
+  4054 u8 0 0 0 255 u32 7
+  4055 u8 1 2 3
+up
+)",
+     render::Format::kPdf, true,
+     "record 4 (text plaque, tag 4054) holds 8 bytes, fewer than the 12 it needs: passed over\n"
+     "record 5 (text edge, tag 4055) holds 3 bytes, fewer than the 7 it needs: passed over"},
     {"an alignment out of range", R"(4000 u32 200000 200000
 down
   4051 u8 7

@@ -165,6 +165,17 @@ bool Image::HasInk(int x0, int y0, int x1, int y1) const {
     return false;
 }
 
+bool Image::Blank(int x0, int y0, int x1, int y1) const {
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const Rgb pixel = At(x, y);
+            if (pixel.red >= 0 && (pixel.red < 255 || pixel.green < 255 || pixel.blue < 255))
+                return false;
+        }
+    }
+    return true;
+}
+
 std::string Joined(const std::vector<std::string> &lines) {
     std::string text;
     for (const std::string &line : lines)

@@ -52,6 +52,8 @@ public:
     Rgb At(int x, int y) const;
     // Whether any pixel of the box is darker than half grey.
     bool HasInk(int x0, int y0, int x1, int y1) const;
+    // Whether every pixel of the box is white, the paper's colour.
+    bool Blank(int x0, int y0, int x1, int y1) const;
 
 private:
     int m_nWidth = 0;

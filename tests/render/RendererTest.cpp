@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace rendertest;
@@ -218,17 +219,28 @@ up
 
 TEST_F(RendererTest, UnitsNoFaceHasAreDrawnAsTheReplacementGlyph) {
     // A lone surrogate, a control unit and a character of the private use area no face on
-    // the machine has: each is drawn exactly as U+FFFD itself.
+    // the machine has: each is drawn exactly as U+FFFD itself; only the character is one a
+    // font could draw, and named.
     const Rendering replacement =
         RenderAs(scratch.Build(Document(OneUnitPage("\\uFFFD"))), render::Format::kPng);
     ASSERT_TRUE(replacement.done) << replacement.error;
     EXPECT_TRUE(Image(replacement.bytes).HasInk(20, 65, 100, 105));
-    for (const char *unit : {"\\uD800", "\\x01", "\\uE000"}) {
+    const struct {
+        const char *unit;
+        std::vector<std::string> warnings;
+    } kCases[] = {
+        {"\\uD800", {}},
+        {"\\x01", {}},
+        {"\\uE000",
+         {"page 1: the text object at record 4: no installed font has \xEE\x80\x80 (U+E000); "
+          "characters of Unicode's private use area draw only in a font made for them"}},
+    };
+    for (const auto &c : kCases) {
         const Rendering png =
-            RenderAs(scratch.Build(Document(OneUnitPage(unit))), render::Format::kPng);
+            RenderAs(scratch.Build(Document(OneUnitPage(c.unit))), render::Format::kPng);
         ASSERT_TRUE(png.done) << png.error;
-        EXPECT_TRUE(png.bytes == replacement.bytes) << unit;
-        EXPECT_TRUE(png.report.warnings.empty()) << Joined(png.report.warnings);
+        EXPECT_TRUE(png.bytes == replacement.bytes) << c.unit;
+        EXPECT_EQ(png.report.warnings, c.warnings) << c.unit;
     }
 }
 
@@ -379,5 +391,207 @@ TEST_F(RendererTest, BoxedTextsStayInTheirPartsBoxAndSayHowTheyWereFitted) {
             EXPECT_NE(notes.find(c.note), std::string::npos) << c.what << ": " << notes;
         else
             EXPECT_EQ(notes.find("the cover's"), std::string::npos) << c.what << ": " << notes;
+    }
+}
+
+// A 200 x 200 point page with a part filled with kFill; its title "Blue" white, centred at
+// (100, 140) in a box from 30 to 170 points across and 100 to 170 down, after the settings.
+std::string PlaquePage(const std::string &settings) {
+    return R"(4000 u32 200000 200000
+down
+  4010 i32 20000 20000 180000 180000 wtext "cover"
+  down
+    4030 u8 200 30 40
+    4020 i32 20000 20000 180000 180000 u32 0
+    4053 u8 255 255 255
+)" + settings +
+           R"(
+    4052 i32 30000 100000 170000 170000 u16 1 u32 6000 u8 0 wtext "title"
+    2100 i32 100000 140000 i32 0
+    down
+      4050 wtext "DejaVu Sans" u32 20000
+      4051 u8 1
+      2200
+      down
+        2201 wchars "Blue"
+        2203
+      up
+    up
+  up
+up
+)";
+}
+
+struct PixelBox {
+    int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+};
+
+// The smallest box holding every pixel near the colour in the region (the whole image when
+// none); all -1 when there is none.
+PixelBox BoxOf(const Image &image, const Rgb &colour, int tolerance, PixelBox region = {}) {
+    if (region.x0 < 0)
+        region = {0, 0, image.Width() - 1, image.Height() - 1};
+    PixelBox box;
+    for (int y = region.y0; y <= region.y1; ++y)
+        for (int x = region.x0; x <= region.x1; ++x) {
+            if (!Near(image.At(x, y), colour, tolerance))
+                continue;
+            box.x0 = box.x0 < 0 ? x : std::min(box.x0, x);
+            box.y0 = box.y0 < 0 ? y : std::min(box.y0, y);
+            box.x1 = std::max(box.x1, x);
+            box.y1 = std::max(box.y1, y);
+        }
+    return box;
+}
+
+TEST_F(RendererTest, APlaqueStandsBehindItsTextAsDrawnWithItsPaddingInsideTheBox) {
+    const struct {
+        const char *what;
+        const char *plaque;
+        Rgb colour;   // the plaque over the fill
+        bool corners; // its corner pixels are the plaque's colour, not rounded off
+    } kCases[] = {
+        {"opaque", "4054 u8 0 0 0 255 u32 6000 u32 0", {0, 0, 0}, true},
+        {"half opaque", "4054 u8 0 0 0 128 u32 6000 u32 0", {100, 15, 20}, true},
+        {"round", "4054 u8 0 0 0 255 u32 6000 u32 8000", {0, 0, 0}, false},
+    };
+    for (const auto &c : kCases) {
+        const Rendering png =
+            RenderAs(scratch.Build(Document(PlaquePage(c.plaque))), render::Format::kPng);
+        ASSERT_TRUE(png.done) << c.what << ": " << png.error;
+        EXPECT_TRUE(png.report.warnings.empty()) << c.what << ": " << Joined(png.report.warnings);
+        const Image image(png.bytes);
+        const PixelBox plaque = BoxOf(image, c.colour, 4);
+        // "Blue" at 20 points is about 50 wide, from 18.6 above its baseline to 4.7 below:
+        // the plaque reaches 6 points past that, and stays inside the title's box.
+        EXPECT_NEAR(plaque.x1 - plaque.x0, 50 + 12, 8) << c.what;
+        EXPECT_NEAR(plaque.y0, 140 - 19 - 6, 2) << c.what;
+        EXPECT_NEAR(plaque.y1, 140 + 5 + 6, 2) << c.what;
+        EXPECT_NEAR((plaque.x0 + plaque.x1) / 2.0, 100, 1.5) << c.what;
+        EXPECT_TRUE(plaque.x0 >= 30 && plaque.x1 <= 170 && plaque.y0 >= 100 && plaque.y1 <= 170)
+            << c.what;
+        EXPECT_TRUE(Near(image.At(100, 100), kFill, 2)) << c.what << ": the fill above it";
+        EXPECT_TRUE(Near(image.At(100, plaque.y0 + 2), c.colour, 4)) << c.what;
+        EXPECT_EQ(Near(image.At(plaque.x0, plaque.y0), c.colour, 4), c.corners) << c.what;
+        EXPECT_EQ(Near(image.At(plaque.x1, plaque.y1), c.colour, 4), c.corners) << c.what;
+        const PixelBox title = BoxOf(image, kWhite, 60, plaque);
+        EXPECT_TRUE(title.x0 >= plaque.x0 + 5 && title.x1 <= plaque.x1 - 5 &&
+                    title.y0 >= plaque.y0 + 5 && title.y1 <= plaque.y1 - 5)
+            << c.what << ": the title, " << title.x0 << "," << title.y0 << " to " << title.x1 << ","
+            << title.y1;
+    }
+}
+
+TEST_F(RendererTest, ADocumentWithoutPlaqueOrEdgeDrawsAsOneThatSetsNone) {
+    const Rendering without =
+        RenderAs(scratch.Build(Document(PlaquePage(""))), render::Format::kPng);
+    const Rendering none =
+        RenderAs(scratch.Build(Document(PlaquePage("    4054 u8 0 0 0 0 u32 6000 u32 8000\n"
+                                                   "    4055 u8 0 0 0 u32 0"))),
+                 render::Format::kPng);
+    ASSERT_TRUE(without.done && none.done) << without.error << none.error;
+    EXPECT_TRUE(without.bytes == none.bytes);
+    EXPECT_EQ(BoxOf(Image(without.bytes), {0, 0, 0}, 4).x0, -1) << "no plaque";
+}
+
+TEST_F(RendererTest, AnEdgeOutlinesTheGlyphsInItsColour) {
+    // White lines on the white paper: only their edge shows, boxed or not, turned or not.
+    const std::string unboxed = R"(4000 u32 200000 200000
+down
+  4053 u8 255 255 255
+  EDGE
+  2100 i32 60000 120000 i32 ROTATION
+  down
+    4050 wtext "DejaVu Sans" u32 30000
+    2200
+    down
+      2201 wchars "MMM"
+      2203
+    up
+  up
+up
+)";
+    const std::string boxed = R"(4000 u32 200000 200000
+down
+  4010 i32 20000 20000 180000 180000 wtext "label"
+  down
+    4053 u8 255 255 255
+    EDGE
+    4052 i32 0 0 0 0 u16 1 u32 6000 u8 0 wtext "title"
+    2100 i32 60000 120000 i32 ROTATION
+    down
+      4050 wtext "DejaVu Sans" u32 30000
+      2200
+      down
+        2201 wchars "MMM"
+        2203
+      up
+    up
+  up
+up
+)";
+    const auto page = [](std::string text, const std::string &edge, const std::string &turn) {
+        text.replace(text.find("EDGE"), 4, edge);
+        text.replace(text.find("ROTATION"), 8, turn);
+        return text;
+    };
+    for (const std::string &text : {unboxed, boxed})
+        for (const char *turn : {"0", "900"}) {
+            const Rendering plain =
+                RenderAs(scratch.Build(Document(page(text, "", turn))), render::Format::kPng);
+            const Rendering edged =
+                RenderAs(scratch.Build(Document(page(text, "4055 u8 0 0 0 u32 1500", turn))),
+                         render::Format::kPng);
+            ASSERT_TRUE(plain.done && edged.done) << plain.error << edged.error;
+            EXPECT_FALSE(Image(plain.bytes).HasInk(0, 0, 199, 199)) << turn;
+            const PixelBox ink = BoxOf(Image(edged.bytes), {0, 0, 0}, 100);
+            // Three capitals M at 30 points: their ink about 70 along the line and 22 across
+            // it, the edge 1.5 past it on each side.
+            const int along = turn[0] == '0' ? ink.x1 - ink.x0 : ink.y1 - ink.y0;
+            const int across = turn[0] == '0' ? ink.y1 - ink.y0 : ink.x1 - ink.x0;
+            EXPECT_NEAR(along, 70 + 3, 4) << turn;
+            EXPECT_NEAR(across, 22 + 3, 4) << turn;
+            EXPECT_TRUE(edged.report.warnings.empty()) << Joined(edged.report.warnings);
+        }
+}
+
+TEST_F(RendererTest, CharactersNoFaceHasAreNamedOnceForEachText) {
+    // The private use area's characters, which no face on the machine has.
+    const std::string lines = "    2100 i32 30000 40000 i32 0\n    down\n"
+                              "      4050 wtext \"DejaVu Sans\" u32 10000\n"
+                              "      2200\n      down\n        2201 wchars \"a \\uE000\"\n"
+                              "        2203\n      up\n"
+                              "      2200\n      down\n        2201 wchars \"\\uE001\\uE000\"\n"
+                              "        2203\n      up\n    up\n";
+    const char kPrivate[] = "; characters of Unicode's private use area draw only in a font made "
+                            "for them";
+    const struct {
+        const char *what;
+        std::string texts;
+        std::vector<std::string> warnings;
+    } kCases[] = {
+        {"a text of two lines",
+         lines,
+         {"page 1: the text object at record 6: no installed font has \xEE\x80\x80 (U+E000) and "
+          "\xEE\x80\x81 (U+E001)" +
+          std::string(kPrivate)}},
+        {"a title wrapped into two lines",
+         BoxedTitle("\\uE000\\uE001\\uE002 \\uE003\\uE004\\uE005 \\uE000\\uE006\\uE001 A", 2),
+         {"the cover's title: no installed font has \xEE\x80\x80 (U+E000), \xEE\x80\x81 (U+E001), "
+          "\xEE\x80\x82 (U+E002), \xEE\x80\x83 (U+E003), \xEE\x80\x84 (U+E004) and others" +
+          std::string(kPrivate)}},
+        {"a table flowed into column blocks, with a plaque",
+         "    4054 u8 0 0 0 255 u32 1000 u32 0\n" + TableColumn(30000, 2, 30, "1.") +
+             TableColumn(35000, 0, 30, "\\uDB80\\uDC00 \\uE000") +
+             TableColumn(170000, 2, 30, "10:00"),
+         {"the cover's list: no installed font has \xF3\xB0\x80\x80 (U+F0000) and \xEE\x80\x80 "
+          "(U+E000)" +
+          std::string(kPrivate)}},
+    };
+    for (const auto &c : kCases) {
+        const Rendering pdf =
+            RenderAs(scratch.Build(Document(BoxedPage(c.texts))), render::Format::kPdf);
+        ASSERT_TRUE(pdf.done) << c.what << ": " << pdf.error;
+        EXPECT_EQ(pdf.report.warnings, c.warnings) << c.what;
     }
 }

@@ -72,6 +72,14 @@ TEST(NelRender, AnswersBadUsageWithStatusTwo) {
         {{"render", "a.nel", "-o", "a.pdf", "--max-pixels", "1T"},
          "--max-pixels takes a number above 0"},
         {{"render", "a.nel", "-o", "a.pdf", "--max-record"}, "--max-record takes a number"},
+        {{"render", "a.nel", "-o", "a.pdf", "--paper", "a3"}, "--paper takes A4 or letter"},
+        {{"render", "a.nel", "-o", "a.pdf", "--paper"}, "unknown or incomplete option '--paper'"},
+        {{"render", "a.nel", "-o", "a.pdf", "--bleed", "11"},
+         "--bleed takes millimetres from 0 to 10 (2.5, say)"},
+        {{"render", "a.nel", "-o", "a.pdf", "--bleed", "-1"}, "--bleed takes millimetres"},
+        {{"render", "a.nel", "-o", "a.pdf", "--bleed", "1e1"}, "--bleed takes millimetres"},
+        {{"render", "a.nel", "-o", "a.pdf", "--bleed", "3mm"}, "--bleed takes millimetres"},
+        {{"render", "a.nel", "-o", "a.pdf", "--bleed", "."}, "--bleed takes millimetres"},
     };
     for (const auto &bad : kCases) {
         NelRun run(bad.arguments);
@@ -147,6 +155,61 @@ TEST(NelRender, ReadsTheDocumentFromStandardInputOrAFileUpToTheInputLimit) {
                                ": larger than the input limit of 16 bytes (--max-input BYTES "
                                "raises it)\n");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"page.nel", "page.svg"}));
+}
+
+// A part of 290 x 100 mm on an A3 page: it fits on A4 paper turned, on letter paper not at all.
+const char kPoster[] = "4000 u32 841890 1190551\ndown\n"
+                       "  4010 i32 9921 141732 831969 425197 wtext \"poster\"\n"
+                       "  down\n    4020 i32 9921 141732 831969 425197 u32 283\n  up\nup\neof\n";
+
+TEST(NelRender, LaysTheDrawingOutForPrintAsAsked) {
+    RenderFolder folder;
+    const std::string document = folder.Document("poster.nel", kPoster);
+    const struct {
+        std::vector<std::string> options;
+        const char *output;
+        int status;
+        std::string errors;
+        std::vector<std::string> holds; // in the output
+        std::vector<std::string> lacks; // not in the output
+    } kCases[] = {
+        {{}, "own.pdf", 0, "", {"/MediaBox [ 0 0 841.89 1190.551 ]"}, {}},
+        {{"--paper", "a4", "--bleed", "2.5"},
+         "a4.pdf",
+         0,
+         "",
+         {"/MediaBox [ 0 0 841.89 595.276 ]"},
+         {}},
+        {{"--paper", "A4"}, "a4.svg", 0, "", {"width=\"841.89pt\"", "stroke-width:0.25;"}, {}},
+        {{"--no-crop-marks"},
+         "unmarked.svg",
+         0,
+         "",
+         {"stroke-width:0.283;"},
+         {"stroke-width:0.25;"}},
+        {{"--paper", "letter", "--page", "1"},
+         "small.png",
+         1,
+         "nel: " + document +
+             ": page 1: the poster (290 x 100 mm) does not fit on letter paper (216 x 279 mm) "
+             "upright or turned; without --paper the page is drawn at its own size (297 x 420 "
+             "mm)\n",
+         {},
+         {}},
+    };
+    for (const auto &c : kCases) {
+        std::vector<std::string> arguments = {"render", document, "-o", folder / c.output};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        NelRun run(arguments);
+        EXPECT_EQ(run.status, c.status) << c.output;
+        EXPECT_EQ(run.errors, c.errors) << c.output;
+        const std::string output = c.status == 0 ? ReadText(folder / c.output) : "";
+        for (const std::string &held : c.holds)
+            EXPECT_NE(output.find(held), std::string::npos) << c.output << ": " << held;
+        for (const std::string &lacked : c.lacks)
+            EXPECT_EQ(output.find(lacked), std::string::npos) << c.output << ": " << lacked;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "small.png"));
 }
 
 // The limits of the reading and of the drawing are the user's to raise.

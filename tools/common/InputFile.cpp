@@ -9,27 +9,32 @@
 
 namespace tools {
 
-bool CheckInputFile(const std::string &path, std::string *reason) {
+std::FILE *OpenInputFile(const std::string &path, std::string *reason) {
     int mode = 0;
     std::string error;
     switch (KindOfPath(path, &mode, &error)) {
     case PathKind::kMissing:
         *reason = error.empty() ? SystemReason(ENOENT) : error;
-        return false;
+        return nullptr;
     case PathKind::kFolder:
         *reason = SystemReason(EISDIR);
-        return false;
+        return nullptr;
     case PathKind::kOther:
         *reason = "not a regular file (a device, FIFO or socket)";
-        return false;
+        return nullptr;
     case PathKind::kRegular:
         break;
     }
-    FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
         *reason = SystemReason(errno);
+    return file;
+}
+
+bool CheckInputFile(const std::string &path, std::string *reason) {
+    std::FILE *file = OpenInputFile(path, reason);
+    if (file == nullptr)
         return false;
-    }
     std::fclose(file);
     return true;
 }

@@ -3,12 +3,16 @@
 // without end.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace tools {
 
-// True when path names a regular file that can be opened for reading; else false with the
-// reason in reason (the system's, or that it is not a regular file).
+// The regular file path names, opened for binary reading (the caller closes it); else null with
+// the reason in reason (the system's, or that it is not a regular file).
+std::FILE *OpenInputFile(const std::string &path, std::string *reason);
+
+// True when OpenInputFile would open path, for a file that another reader opens.
 bool CheckInputFile(const std::string &path, std::string *reason);
 
 } // namespace tools

@@ -8,12 +8,6 @@ namespace tools {
 
 namespace {
 
-void AppendUnit(std::string *out, unsigned unit) {
-    char escape[8];
-    std::snprintf(escape, sizeof escape, "\\u%04x", unit);
-    *out += escape;
-}
-
 // The code point of the UTF-8 sequence at text[at], and its length; 0xFFFD and 1 for a byte
 // that starts no valid sequence (overlong forms, surrogates and values past U+10FFFF included).
 unsigned Decode(const std::string &text, size_t at, size_t *length) {
@@ -38,6 +32,19 @@ unsigned Decode(const std::string &text, size_t at, size_t *length) {
 
 } // namespace
 
+void AppendJsonUnit(std::string *out, unsigned unit) {
+    if (unit == '"' || unit == '\\') {
+        *out += '\\';
+        *out += char(unit);
+    } else if (unit >= 0x20 && unit < 0x7F) {
+        *out += char(unit);
+    } else {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", unit);
+        *out += escape;
+    }
+}
+
 std::string JsonString(const std::string &text) {
     std::string out = "\"";
     for (size_t at = 0; at < text.size();) {
@@ -46,20 +53,15 @@ std::string JsonString(const std::string &text) {
             size_t length = 1;
             const unsigned value = Decode(text, at, &length);
             if (value >= 0x10000) {
-                AppendUnit(&out, 0xD800 + ((value - 0x10000) >> 10));
-                AppendUnit(&out, 0xDC00 + ((value - 0x10000) & 0x3FF));
+                AppendJsonUnit(&out, 0xD800 + ((value - 0x10000) >> 10));
+                AppendJsonUnit(&out, 0xDC00 + ((value - 0x10000) & 0x3FF));
             } else {
-                AppendUnit(&out, value);
+                AppendJsonUnit(&out, value);
             }
             at += length;
             continue;
         }
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c < 0x20 || c == 0x7F)
-            AppendUnit(&out, c);
-        else
-            out += char(c);
+        AppendJsonUnit(&out, c);
         ++at;
     }
     return out + "\"";

@@ -2,6 +2,7 @@
 // parser turns every quoted string back into exactly the bytes or units it was made from.
 #include "NelFormat.h"
 
+#include "JsonText.h"
 #include "support/Utf8.h"
 
 #include <cstdio>
@@ -26,10 +27,9 @@ const TagNameEntry kTagNames[] = {
     {kTagEndCompression, "endcompress"},
 };
 
-void AppendHexEscape(std::string *out, const char *prefix, unsigned value, int digits,
-                     bool lowerCase = false) {
+void AppendHexEscape(std::string *out, const char *prefix, unsigned value, int digits) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, lowerCase ? "%s%0*x" : "%s%0*X", prefix, digits, value);
+    std::snprintf(buffer, sizeof buffer, "%s%0*X", prefix, digits, value);
     *out += buffer;
 }
 
@@ -141,19 +141,8 @@ size_t AppendQuotedUnits(std::string *out, const UnitRun &units, size_t begin, s
 }
 
 size_t AppendJsonUnits(std::string *out, const UnitRun &units, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) {
-        uint16 unit = units[i];
-        if (IsLoneSurrogate(units, i))
-            unit = 0xFFFD;
-        if (unit == '"')
-            *out += "\\\"";
-        else if (unit == '\\')
-            *out += "\\\\";
-        else if (unit >= 0x20 && unit < 0x7F)
-            *out += char(unit);
-        else
-            AppendHexEscape(out, "\\u", unit, 4, true);
-    }
+    for (size_t i = begin; i < end; ++i)
+        tools::AppendJsonUnit(out, IsLoneSurrogate(units, i) ? 0xFFFD : units[i]);
     return end;
 }
 

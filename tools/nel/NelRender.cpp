@@ -2,6 +2,7 @@
 // PNG, so an option that would change nothing is refused rather than ignored.
 #include "NelRender.h"
 
+#include "PrintOption.h"
 #include "RenderedFile.h"
 #include "SizeOption.h"
 
@@ -81,6 +82,18 @@ bool ParseRenderArguments(const std::vector<std::string> &arguments, RenderArgum
                 *error = "--dpi takes a resolution from 1 to 2400";
                 return false;
             }
+        } else if (argument == "--paper" && hasValue) {
+            if (!tools::ParsePaper(arguments[++i], &options.paper)) {
+                *error = "--paper takes " + tools::PaperNames();
+                return false;
+            }
+        } else if (argument == "--bleed" && hasValue) {
+            if (!tools::ParseBleed(arguments[++i], &options.bleed)) {
+                *error = "--bleed takes " + tools::BleedValues();
+                return false;
+            }
+        } else if (argument == "--no-crop-marks") {
+            options.cropMarks = false;
         } else if (argument == "-v" || argument == "--verbose") {
             render->verbose = true;
         } else if (argument == "--help" || argument == "-h") {

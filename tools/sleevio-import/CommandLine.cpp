@@ -4,6 +4,7 @@
 // extension; alone, they put the rendering beside the document.
 #include "CommandLine.h"
 
+#include "PrintOption.h"
 #include "RenderedFile.h"
 #include "SizeOption.h"
 #include "filter/ProjectReader.h"
@@ -44,6 +45,9 @@ enum LongOnly {
     kOptAllowEmpty,
     kOptForce,
     kOptJson,
+    kOptPaper,
+    kOptBleed,
+    kOptNoCropMarks,
 };
 
 // The leading ":" makes a missing value its own answer.
@@ -72,6 +76,9 @@ const option kLongOptions[] = {
     {"pdf", optional_argument, nullptr, kOptPdf},
     {"svg", optional_argument, nullptr, kOptSvg},
     {"png", optional_argument, nullptr, kOptPng},
+    {"paper", required_argument, nullptr, kOptPaper},
+    {"bleed", required_argument, nullptr, kOptBleed},
+    {"no-crop-marks", no_argument, nullptr, kOptNoCropMarks},
     {"any-cover", no_argument, nullptr, kOptAnyCover},
     {"max-project", required_argument, nullptr, kOptMaxProject},
     {"max-record", required_argument, nullptr, kOptMaxRecord},
@@ -200,7 +207,12 @@ bool TakeRendering(render::Format format, int argc, char *const *argv, CommandLi
     return true;
 }
 
-bool ValidateRenderings(const CommandLine &line, std::string *error) {
+bool ValidateRenderings(const CommandLine &line, bool printGiven, std::string *error) {
+    if (printGiven && line.renderings.empty()) {
+        *error = "--paper, --bleed and --no-crop-marks lay out a drawing: they go with --pdf, "
+                 "--svg or --png";
+        return false;
+    }
     for (const Rendering &rendering : line.renderings) {
         const std::string option = RenderOption(rendering.format);
         if (line.action != CommandLine::kImport) {
@@ -224,7 +236,7 @@ bool ValidateRenderings(const CommandLine &line, std::string *error) {
     return true;
 }
 
-bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
+bool Validate(CommandLine *line, bool actionGiven, bool printGiven, std::string *error) {
     const bool imports = line->action == CommandLine::kImport;
     // --disc alone reads the disc in the system's drive.
     const bool needsProjects = (imports && !line->disc) || line->action == CommandLine::kCheck;
@@ -265,7 +277,7 @@ bool Validate(CommandLine *line, bool actionGiven, std::string *error) {
         *error = "--json goes with --list-templates, --check and --list-filters";
         return false;
     }
-    return ValidateRenderings(*line, error);
+    return ValidateRenderings(*line, printGiven, error);
 }
 
 } // namespace
@@ -286,6 +298,7 @@ bool ParseCommandLine(const std::vector<std::string> &arguments, CommandLine *li
     const int argc = static_cast<int>(words.size());
 
     bool actionGiven = false;
+    bool printGiven = false;
     opterr = 0;
     optind = 0;
     for (;;) {
@@ -361,6 +374,24 @@ bool ParseCommandLine(const std::vector<std::string> &arguments, CommandLine *li
         case kOptWriteProject:
             line->writeProject = true;
             break;
+        case kOptPaper:
+            printGiven = true;
+            if (optarg == nullptr || !tools::ParsePaper(optarg, &line->paper)) {
+                *error = "option --paper takes " + tools::PaperNames();
+                return false;
+            }
+            break;
+        case kOptBleed:
+            printGiven = true;
+            if (optarg == nullptr || !tools::ParseBleed(optarg, &line->bleed)) {
+                *error = "option --bleed takes " + tools::BleedValues();
+                return false;
+            }
+            break;
+        case kOptNoCropMarks:
+            printGiven = true;
+            line->cropMarks = false;
+            break;
         case kOptAnyCover:
             line->anyCover = true;
             break;
@@ -425,7 +456,7 @@ bool ParseCommandLine(const std::vector<std::string> &arguments, CommandLine *li
         line->projects.push_back(argv[static_cast<size_t>(i)]);
     if (line->action == CommandLine::kHelp || line->action == CommandLine::kVersion)
         return true;
-    return Validate(line, actionGiven, error);
+    return Validate(line, actionGiven, printGiven, error);
 }
 
 } // namespace host

@@ -59,6 +59,10 @@ struct CommandLine {
     std::string codePage;              // --codepage N, as given
     std::string cover;                 // --cover FILE, for the inputs converted into projects
     std::vector<Rendering> renderings; // --pdf, --svg, --png
+    // How the renderings are laid out for print: --paper, --bleed, --no-crop-marks.
+    render::Paper paper = render::Paper::kDocument;
+    double bleed = 0; // points
+    bool cropMarks = true;
     bool writeProject = false;
     bool verbose = false;
     bool quiet = false;      // -q: no warnings and notes, errors only

@@ -17,13 +17,8 @@ namespace host {
 namespace {
 
 // The first bytes of the file, as many as the longest signature; false with the system's
-// reason when they cannot be read.
-bool ReadStart(const std::string &path, std::string *start, std::string *reason) {
-    FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        *reason = tools::SystemReason(errno);
-        return false;
-    }
+// reason when they cannot be read. The file is closed.
+bool ReadStart(FILE *file, std::string *start, std::string *reason) {
     char bytes[kPictureSignatureLength];
     errno = 0;
     const size_t count = std::fread(bytes, 1, sizeof bytes, file);
@@ -42,7 +37,8 @@ bool ReadStart(const std::string &path, std::string *start, std::string *reason)
 bool CheckCoverPicture(const std::string &path, const std::string &shown, bool anyData,
                        std::string *reason) {
     std::string why;
-    if (!tools::CheckInputFile(path, &why)) {
+    FILE *file = tools::OpenInputFile(path, &why);
+    if (file == nullptr) {
         *reason = "the cover picture " + shown + " cannot be read: " + why;
         return false;
     }
@@ -51,12 +47,13 @@ bool CheckCoverPicture(const std::string &path, const std::string &shown, bool a
     // The record holds the picture's name in UTF-16 and its zero unit before the bytes.
     const uintmax_t room = CNeltFileRecord::kFixedSizeLimit - 1 - 2 * (shown.size() + 1);
     if (!failure && size > room) {
+        std::fclose(file);
         *reason = "the cover picture " + shown + " has " + std::to_string(size) +
                   " bytes, more than the " + std::to_string(room) + " a picture record holds";
         return false;
     }
     std::string start;
-    if (!ReadStart(path, &start, &why)) {
+    if (!ReadStart(file, &start, &why)) {
         *reason = "the cover picture " + shown + " cannot be read: " + why;
         return false;
     }

@@ -19,15 +19,19 @@ namespace host {
 
 namespace {
 
-// What the filter's project reader takes from the project: the cover path and whether any
-// title or track was read.
-void ReadWithFilter(const std::string &projectPath, ProjectFacts *facts) {
+// What the filter's project reader takes from the project (from its bytes, when given): the
+// cover path and whether any title or track was read.
+void ReadWithFilter(const std::string &projectPath, const std::string *projectText,
+                    ProjectFacts *facts) {
     std::u16string name;
     if (!ProjectNameText(projectPath, &name))
         return;
     platform::BstrHolder text(SysAllocString(platform::AsOle(name.c_str())));
     CFilter reader(nullptr);
-    if (text.Get() == nullptr || !reader.ReadProject(text.Get()))
+    if (text.Get() == nullptr ||
+        !(projectText != nullptr
+              ? reader.ReadProjectBytes(text.Get(), projectText->data(), projectText->size())
+              : reader.ReadProject(text.Get())))
         return;
     facts->readSomething = reader.TextKeys().Count() > 0 || reader.Tracks().Count() > 0;
     platform::BstrHolder key(SysAllocString(platform::AsOle(kCoverKey)));
@@ -55,7 +59,8 @@ std::string ShownPath(const std::string &path) {
     return platform::SystemFileName(path.c_str(), &name) ? name : path;
 }
 
-ProjectFacts InspectProject(const std::string &projectPath, const std::string &modulePath) {
+ProjectFacts InspectProject(const std::string &projectPath, const std::string *projectText,
+                            const std::string &modulePath) {
     ProjectFacts facts;
     facts.companion = ReadCompanionFile(projectPath);
     facts.modulePath = modulePath;
@@ -63,7 +68,7 @@ ProjectFacts InspectProject(const std::string &projectPath, const std::string &m
     if (platform::AnsiFileName(modulePath.c_str(), &module))
         DefaultTemplatePathOf(module, &facts.defaultTemplate);
     facts.templatePath = facts.defaultTemplate;
-    ReadWithFilter(projectPath, &facts);
+    ReadWithFilter(projectPath, projectText, &facts);
     const std::string companion = CompanionName(facts.companion);
     switch (facts.companion.state) {
     case CompanionFile::kAbsent:

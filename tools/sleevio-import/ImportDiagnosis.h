@@ -31,8 +31,10 @@ struct ProjectFacts {
 
 // Inspects the project the filter is handed as projectPath, with the filter layer's own
 // functions, in the current directory (the project's folder, where the import runs). The
-// project and the module as the system names them.
-ProjectFacts InspectProject(const std::string &projectPath, const std::string &modulePath);
+// project and the module as the system names them; projectText, when not null, holds the
+// project file's bytes, which are then read from there rather than from the file again.
+ProjectFacts InspectProject(const std::string &projectPath, const std::string *projectText,
+                            const std::string &modulePath);
 
 // The reason the import failed, found by reading its inputs again as the module read them,
 // with the import's limits. Relative picture paths are looked up from the current directory,

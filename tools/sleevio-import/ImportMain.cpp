@@ -463,6 +463,9 @@ bool RenderDocument(const CommandLine &line, const std::string &project,
         options.limits.ratio = line.limits.ratio;
         if (cover)
             options.coverName = kCoverKey;
+        options.paper = line.paper;
+        options.bleed = line.bleed;
+        options.cropMarks = line.cropMarks;
         const tools::RenderOutcome outcome =
             tools::RenderToFile(document, output, options, console.out);
         for (const std::string &warning : outcome.warnings) {

@@ -83,7 +83,8 @@ enum class SmallFile {
 SmallFile ReadSmallFile(const std::string &path, uintmax_t limit, std::string *bytes,
                         std::string *reason) {
     std::string why;
-    if (!tools::CheckInputFile(path, &why)) {
+    FILE *file = tools::OpenInputFile(path, &why);
+    if (file == nullptr) {
         *reason = "cannot be read: " + why;
         return SmallFile::kUnreadable;
     }
@@ -92,13 +93,9 @@ SmallFile ReadSmallFile(const std::string &path, uintmax_t limit, std::string *b
     std::error_code failure;
     const uintmax_t size = std::filesystem::file_size(FilePath(path), failure);
     if (!failure && size > limit) {
+        std::fclose(file);
         *reason = "is " + std::to_string(size) + " bytes, " + most;
         return SmallFile::kTooLarge;
-    }
-    FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        *reason = "cannot be read: " + tools::SystemReason(errno);
-        return SmallFile::kUnreadable;
     }
     bytes->clear();
     char step[65536];
@@ -210,13 +207,14 @@ bool InRunCodePage(const EncodingDecision &decision, std::string *text, std::str
     return true;
 }
 
-// The bytes of a .toc project for the private copy and the code page to read them in; false
-// when the project is too large to check (it is then handed to the filter as it is) or cannot
-// be read (then with outcome's reason).
-bool CheckProjectText(const ImportJob &job, std::string *text, EncodingDecision *decision,
-                      ImportOutcome *outcome) {
+// The bytes of a .toc project for the private copy and the code page to read them in, from the
+// file's bytes when they are read already; false when the project is too large to check (it is
+// then handed to the filter as it is) or cannot be read (then with outcome's reason).
+bool CheckProjectText(const ImportJob &job, const std::string *bytes, std::string *text,
+                      EncodingDecision *decision, ImportOutcome *outcome) {
     std::string reason;
-    switch (ReadSmallFile(job.project, kDefaultMaxProject, text, &reason)) {
+    switch (bytes != nullptr ? SmallFile::kRead
+                             : ReadSmallFile(job.project, kDefaultMaxProject, text, &reason)) {
     case SmallFile::kUnreadable:
         outcome->reason = reason;
         return false;
@@ -226,6 +224,8 @@ bool CheckProjectText(const ImportJob &job, std::string *text, EncodingDecision 
     case SmallFile::kRead:
         break;
     }
+    if (bytes != nullptr)
+        *text = *bytes;
     if (!DecideTextEncoding(job, *text, decision, outcome))
         return false;
     *text = decision->text;
@@ -245,18 +245,23 @@ bool CheckInput(const ImportJob &job, bool *folder, std::string *reason) {
     // A drive is a block device; anything else not a regular file could block the reading.
     if (job.disc && status.type() == std::filesystem::file_type::block)
         return true;
+    // Any other file is opened once, by ReadInput, which refuses it as this would; a disc
+    // image is opened by libcdio.
     std::string why;
-    if (!*folder && !tools::CheckInputFile(job.project, &why)) {
+    if (!*folder && job.disc && !tools::CheckInputFile(job.project, &why)) {
         *reason = "cannot be read: " + why;
         return false;
     }
     return true;
 }
 
-// The project file is within --max-project.
-bool CheckProjectSize(const ImportJob &job, std::string *reason) {
+// The project file is within --max-project: its bytes, when they are read already, else the size
+// the system states.
+bool CheckProjectSize(const ImportJob &job, const std::string *bytes, std::string *reason) {
     std::error_code failure;
-    const uintmax_t size = std::filesystem::file_size(FilePath(job.project), failure);
+    const uintmax_t size = bytes != nullptr
+                               ? bytes->size()
+                               : std::filesystem::file_size(FilePath(job.project), failure);
     if (!failure && size > job.limits.project) {
         *reason = "the project file has " + std::to_string(size) +
                   " bytes, more than the project limit of " + std::to_string(job.limits.project) +
@@ -280,6 +285,9 @@ struct Handing {
     std::string text;
     std::function<bool(const std::string &cover, std::string *text, std::string *reason)> make;
     EncodingDecision decision; // a Sleevio project's; none for a converted input
+    // The project file's bytes as the tool read them, when it did; they are what the filter
+    // reads when no copy is made.
+    const std::string *projectFile = nullptr;
     bool useCopy = false;
     bool ownCompanion = false; // the project's own companion file goes with the copy
     bool blank = false;        // the project holds nothing but blanks
@@ -446,7 +454,8 @@ bool HandOver(FilterModule *module, const ImportJob &job, Handing *handing, FILE
         handing->make ? (std::filesystem::is_directory(project) ? project : project.parent_path())
                       : project.parent_path();
     DirectoryChange change(FileName(folder));
-    const ProjectFacts facts = InspectProject(handedOver, module->Path());
+    const ProjectFacts facts =
+        InspectProject(handedOver, handing->useCopy ? &text : handing->projectFile, module->Path());
     outcome->warnings.insert(outcome->warnings.end(), facts.warnings.begin(), facts.warnings.end());
     // A project from which nothing is read is no project, unless it is empty on purpose.
     if (!facts.readSomething) {
@@ -532,9 +541,10 @@ bool HandOver(FilterModule *module, const ImportJob &job, Handing *handing, FILE
 }
 
 // A Sleevio project: handed to the filter as it is, or as a copy when its text must change (a
-// byte-order mark dropped, UTF-16 converted) or a template is chosen.
-void ImportSleevioProject(FilterModule *module, const ImportJob &job, FILE *standardOutput,
-                          ImportOutcome *outcome) {
+// byte-order mark dropped, UTF-16 converted) or a template is chosen. bytes are the project
+// file's when they are read already.
+void ImportSleevioProject(FilterModule *module, const ImportJob &job, const std::string *bytes,
+                          FILE *standardOutput, ImportOutcome *outcome) {
     if (job.writeProject || !job.cover.empty()) {
         const std::string given = job.writeProject && !job.cover.empty()
                                       ? "--write-project and --cover go"
@@ -548,13 +558,14 @@ void ImportSleevioProject(FilterModule *module, const ImportJob &job, FILE *stan
         outcome->usage = true;
         return;
     }
-    if (!CheckProjectSize(job, &outcome->reason))
+    if (!CheckProjectSize(job, bytes, &outcome->reason))
         return;
     Handing handing;
     handing.output = job.output;
     handing.renderings = job.renderings;
     handing.ownCompanion = true;
-    const bool checked = CheckProjectText(job, &handing.text, &handing.decision, outcome);
+    handing.projectFile = bytes;
+    const bool checked = CheckProjectText(job, bytes, &handing.text, &handing.decision, outcome);
     if (!checked && !outcome->reason.empty())
         return;
     handing.blank = checked && IsBlank(handing.text);
@@ -660,13 +671,16 @@ void ImportDisc(FilterModule *module, const ImportJob &job, const ConvertedDisc 
             "template's placeholder (--cover FILE names one)");
 }
 
-// What the converters read of an input: a text's bytes when the input is a small regular file.
-bool ReadInput(const ImportJob &job, bool folder, ConverterInput *input, std::string *reason) {
+// What the converters read of an input: a text's bytes when the input is a small regular file
+// (then whole is set).
+bool ReadInput(const ImportJob &job, bool folder, ConverterInput *input, bool *whole,
+               std::string *reason) {
     input->path = job.project;
     input->files = job.files;
     input->cover = job.cover;
     input->codePage = job.codePage;
     input->verbose = job.verbose;
+    *whole = false;
     if (folder || job.disc)
         return true;
     std::string bytes;
@@ -680,6 +694,7 @@ bool ReadInput(const ImportJob &job, bool folder, ConverterInput *input, std::st
         break;
     }
     input->bytes = bytes;
+    *whole = true;
     return true;
 }
 
@@ -693,11 +708,12 @@ ImportOutcome ImportProject(FilterModule *module, const ImportJob &job, FILE *st
             return outcome;
     }
     ConverterInput input;
-    if (!ReadInput(job, folder, &input, &outcome.reason))
+    bool whole = false;
+    if (!ReadInput(job, folder, &input, &whole, &outcome.reason))
         return outcome;
     const InputConverter *converter = ClaimingConverter(input, job.disc);
     if (converter == nullptr) {
-        ImportSleevioProject(module, job, standardOutput, &outcome);
+        ImportSleevioProject(module, job, whole ? &input.bytes : nullptr, standardOutput, &outcome);
         return outcome;
     }
     std::vector<ConvertedDisc> discs;

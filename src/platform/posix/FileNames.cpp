@@ -4,6 +4,7 @@
 // alike. Code page 65001 under UTF-8 names is the identity. Opening by name converts first.
 #include "platform/files.h"
 
+#include "platform/posix/TextSettings.h"
 #include "platform/text.h"
 
 #include <cstdlib>
@@ -19,6 +20,7 @@ namespace {
 
 const char kUtf8[] = "UTF-8";
 const char kUtf16[] = "UTF-16LE";
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 // The character set of the system's file names: that of the locale the C library would pick
 // (LC_ALL, else LC_CTYPE, else LANG). The C and POSIX locales, and a locale that is not
@@ -36,38 +38,79 @@ std::string CharsetOfLocale(const char *setting) {
     return charset;
 }
 
-// The answer is kept per thread for the setting it was found for: making a locale costs more
-// than the conversion of a path.
-std::string NameCharset() {
-    const char *setting = nullptr;
-    for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char *value = std::getenv(name);
-        if (value != nullptr && value[0] != 0) {
-            setting = value;
-            break;
+// The character set of the names and iconv's descriptors to and from it, per thread as the
+// text services keep theirs. The locale's variables are read again only after a reread of the
+// text settings, and the character set found again only when they changed: making a locale, and
+// opening a descriptor, cost more than the conversion of a path.
+class NameConverters {
+public:
+    NameConverters() = default;
+    NameConverters(const NameConverters &) = delete;
+    NameConverters &operator=(const NameConverters &) = delete;
+    ~NameConverters() { Close(); }
+
+    const std::string &Charset() {
+        const uint32 generation = TextSettingsGeneration();
+        if (generation == m_nGeneration)
+            return m_sCharset;
+        m_nGeneration = generation;
+        const char *setting = nullptr;
+        for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char *value = std::getenv(name);
+            if (value != nullptr && value[0] != 0) {
+                setting = value;
+                break;
+            }
+        }
+        const std::string current = setting != nullptr ? setting : "";
+        if (!m_bKnown || current != m_sSetting) {
+            Close();
+            m_sCharset = CharsetOfLocale(setting);
+            m_sSetting = current;
+            m_bKnown = true;
+        }
+        return m_sCharset;
+    }
+
+    // The descriptor from UTF-16LE to the names' character set, or back, in its initial shift
+    // state; kNoConverter when iconv has none. Charset() is asked first.
+    iconv_t ToNames() { return Ready(&m_toNames, m_sCharset.c_str(), kUtf16); }
+    iconv_t FromNames() { return Ready(&m_fromNames, kUtf16, m_sCharset.c_str()); }
+
+private:
+    static iconv_t Ready(iconv_t *cd, const char *to, const char *from) {
+        if (*cd == kNoConverter)
+            *cd = iconv_open(to, from);
+        if (*cd != kNoConverter)
+            iconv(*cd, nullptr, nullptr, nullptr, nullptr);
+        return *cd;
+    }
+
+    void Close() {
+        for (iconv_t *cd : {&m_toNames, &m_fromNames}) {
+            if (*cd != kNoConverter)
+                iconv_close(*cd);
+            *cd = kNoConverter;
         }
     }
-    thread_local std::string t_setting;
-    thread_local std::string t_charset;
-    thread_local bool t_known = false;
-    const std::string current = setting != nullptr ? setting : "";
-    if (!t_known || current != t_setting) {
-        t_charset = CharsetOfLocale(setting);
-        t_setting = current;
-        t_known = true;
-    }
-    return t_charset;
-}
+
+    uint32 m_nGeneration = 0;
+    bool m_bKnown = false;
+    std::string m_sSetting;
+    std::string m_sCharset;
+    iconv_t m_toNames = kNoConverter;
+    iconv_t m_fromNames = kNoConverter;
+};
+
+thread_local NameConverters t_names;
 
 bool IsIdentity(const std::string &charset) {
     return AnsiCodePage() == kCodePageUtf8 && charset == kUtf8;
 }
 
-// All of input from one character set into another; false on anything either cannot hold.
-bool Recode(const char *to, const char *from, const char *input, size_t length,
-            std::string *output) {
-    const iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+// All of input through the descriptor; false on anything either side cannot hold.
+bool Recode(iconv_t cd, const char *input, size_t length, std::string *output) {
+    if (cd == kNoConverter)
         return false;
     bool done = false;
     try {
@@ -82,7 +125,6 @@ bool Recode(const char *to, const char *from, const char *input, size_t length,
     } catch (const std::bad_alloc &) {
         output->clear();
     }
-    iconv_close(cd);
     return done;
 }
 
@@ -90,9 +132,9 @@ bool HasZero(const std::string &text) {
     return text.find('\0') != std::string::npos;
 }
 
-// The system's name of an ANSI path, in the character set given. Allocation failures reach the
-// public functions below, which answer them with false.
-bool NameOfPath(const char *path, const std::string &charset, std::string *name) {
+// The system's name of an ANSI path, in the names' character set (asked for first). Allocation
+// failures reach the public functions below, which answer them with false.
+bool NameOfPath(const char *path, std::string *name) {
     std::u16string units;
     std::string bytes;
     if (!AnsiToWide(path, std::strlen(path), &units))
@@ -102,7 +144,7 @@ bool NameOfPath(const char *path, const std::string &charset, std::string *name)
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);
     }
-    return Recode(charset.c_str(), kUtf16, bytes.data(), bytes.size(), name) && !HasZero(*name);
+    return Recode(t_names.ToNames(), bytes.data(), bytes.size(), name) && !HasZero(*name);
 }
 
 } // namespace
@@ -114,12 +156,11 @@ bool SystemFileName(const char *path, std::string *name) {
     if (path == nullptr)
         return false;
     try {
-        const std::string charset = NameCharset();
-        if (IsIdentity(charset)) {
+        if (IsIdentity(t_names.Charset())) {
             name->assign(path);
             return true;
         }
-        return NameOfPath(path, charset, name);
+        return NameOfPath(path, name);
     } catch (const std::bad_alloc &) {
         name->clear();
         return false;
@@ -133,13 +174,12 @@ bool AnsiFileName(const char *name, std::string *path) {
     if (name == nullptr)
         return false;
     try {
-        const std::string charset = NameCharset();
-        if (IsIdentity(charset)) {
+        if (IsIdentity(t_names.Charset())) {
             path->assign(name);
             return true;
         }
         std::string bytes;
-        if (!Recode(kUtf16, charset.c_str(), name, std::strlen(name), &bytes))
+        if (!Recode(t_names.FromNames(), name, std::strlen(name), &bytes))
             return false;
         std::u16string units;
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
@@ -150,7 +190,7 @@ bool AnsiFileName(const char *name, std::string *path) {
         // A code page may give two characters one byte sequence; such a name would come back
         // as another file's, so only a name that converts back to itself is taken.
         if (!WideToAnsi(units.data(), units.size(), &ansi) || HasZero(ansi) ||
-            !NameOfPath(ansi.c_str(), charset, &back) || back != name)
+            !NameOfPath(ansi.c_str(), &back) || back != name)
             return false;
         path->swap(ansi);
         return true;

@@ -1,5 +1,8 @@
-// Settings on POSIX: the environment, through getenv, setenv and unsetenv.
+// Settings on POSIX: the environment, through getenv, setenv and unsetenv. The text services
+// keep what they read of it, and are told to read it again when it changes.
 #include "platform/settings.h"
+
+#include "platform/text.h"
 
 #include <cstdlib>
 
@@ -12,11 +15,15 @@ bool ReadSetting(const char *name, std::string *value) {
 }
 
 bool WriteSetting(const char *name, const std::string &value) {
-    return setenv(name, value.c_str(), 1) == 0;
+    const bool written = setenv(name, value.c_str(), 1) == 0;
+    RereadTextSettings();
+    return written;
 }
 
 bool RemoveSetting(const char *name) {
-    return unsetenv(name) == 0;
+    const bool removed = unsetenv(name) == 0;
+    RereadTextSettings();
+    return removed;
 }
 
 } // namespace platform

@@ -1,10 +1,12 @@
 // Text services on POSIX: the ANSI code page comes from SLEEVIO_CODEPAGE (a Windows code page
-// number) or the locale, conversions go through glibc's iconv (with the five bytes code page 1252
-// leaves undefined converted as Windows converts them), and character classes through
-// the C.UTF-8 locale's wide-character tables.
+// number) or the locale, read once and kept until RereadTextSettings, conversions go through
+// glibc's iconv (with the five bytes code page 1252 leaves undefined converted as Windows
+// converts them; a single-byte code page's towards UTF-16 by a table made through it), and
+// character classes through the C.UTF-8 locale's wide-character tables.
 #include "platform/text.h"
 
 #include "platform/AnsiCharacters.h"
+#include "platform/posix/TextSettings.h"
 #include "platform/texttesting.h"
 
 #include <atomic>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <locale.h>
+#include <memory>
 #include <new>
 #include <wctype.h>
 
@@ -22,6 +25,15 @@ namespace platform {
 namespace {
 
 std::atomic<uint32> g_codePageForTesting{0};
+
+// What the settings said when last read; 0 until they are read (no code page is numbered 0).
+// Every conversion asks for the code page, some for each byte: the environment is read only at
+// the first one after a reread.
+std::atomic<uint32> g_codePage{0};
+std::atomic<uint32> g_localeCodePage{0};
+// Counts the rereads, from 1: what is derived from the settings is kept with the count it was
+// derived at.
+std::atomic<uint32> g_settingsGeneration{1};
 
 bool MentionsUtf8(const char *value) {
     for (const char *p = value; *p != 0; ++p) {
@@ -47,7 +59,7 @@ uint32 CodePageOfLocale() {
 }
 
 uint32 CodePageSetting() {
-    const char *value = std::getenv("SLEEVIO_CODEPAGE");
+    const char *value = std::getenv(kCodePageSetting);
     if (value != nullptr && value[0] != 0) {
         uint32 number = 0;
         const char *p = value;
@@ -57,6 +69,16 @@ uint32 CodePageSetting() {
             return number;
     }
     return CodePageOfLocale();
+}
+
+// The value kept, read first when it has not been since the last reread.
+uint32 KeptSetting(std::atomic<uint32> *kept, uint32 (*read)()) {
+    uint32 value = kept->load(std::memory_order_relaxed);
+    if (value == 0) {
+        value = read();
+        kept->store(value, std::memory_order_relaxed);
+    }
+    return value;
 }
 
 // iconv's name for a Windows code page.
@@ -73,9 +95,19 @@ void IconvName(uint32 codePage, char *name, size_t room) {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
+// Code pages of one byte a character that iconv converts without shift states, each byte alike
+// wherever it stands in a text, ASCII as it is: a table of their bytes, each asked of iconv the
+// first time it is met, converts them as iconv does. (glibc's 1255 and 1258 combine characters
+// across bytes: left out.)
+bool IsStatelessByteCodePage(uint32 codePage) {
+    return (codePage >= 1250 && codePage <= 1257 && codePage != 1255) ||
+           (codePage >= 28591 && codePage <= 28599) || codePage == 20127;
+}
+
 // The iconv descriptors of one direction for the last few code pages used, so that a tool
 // that reads a text in several code pages in turn (to tell which one reads it) does not open
-// them again each time. Per thread, so that no lock is needed and no descriptor is ever used by
+// them again each time, and for the stateless single-byte code pages the table of their bytes'
+// units towards UTF-16. Per thread, so that no lock is needed and no descriptor is ever used by
 // two threads at once.
 class Converter {
 public:
@@ -91,37 +123,53 @@ public:
 
     // The descriptor for codePage in its initial shift state, or kNoConverter.
     iconv_t For(uint32 codePage) {
-        Slot *slot = nullptr;
-        for (Slot &kept : m_aSlots) {
-            if (kept.codePage == codePage)
-                slot = &kept;
-        }
-        if (slot == nullptr) {
-            slot = &m_aSlots[m_nNext];
-            m_nNext = (m_nNext + 1) % kSlots;
-            Close(slot);
-            char name[32];
-            IconvName(codePage, name, sizeof name);
-            slot->cd = m_bToWide ? iconv_open("UTF-16LE", name) : iconv_open(name, "UTF-16LE");
-            slot->codePage = codePage;
-        }
+        Slot *slot = SlotFor(codePage);
         if (slot->cd != kNoConverter)
             iconv(slot->cd, nullptr, nullptr, nullptr, nullptr);
         return slot->cd;
     }
 
+    // Towards UTF-16 for a stateless single-byte code page: the unit of each byte, kRefused
+    // for a byte iconv refuses, kNotAsked for one not asked yet (Unit asks). Null for other
+    // code pages and directions, and when there is no table.
+    int32 *ByteUnits(uint32 codePage);
+    // The byte's unit from the table of codePage, asked of iconv first when it is not known.
+    int32 Unit(uint32 codePage, int32 *units, uint8 byte);
+
+    static constexpr int32 kRefused = -1;
+    static constexpr int32 kNotAsked = -2;
+
 private:
     struct Slot {
         uint32 codePage = 0;
         iconv_t cd = kNoConverter;
+        bool tableTried = false;
+        std::unique_ptr<int32[]> units;
     };
     static constexpr size_t kSlots = 4;
+
+    Slot *SlotFor(uint32 codePage) {
+        for (Slot &kept : m_aSlots) {
+            if (kept.codePage == codePage)
+                return &kept;
+        }
+        Slot *slot = &m_aSlots[m_nNext];
+        m_nNext = (m_nNext + 1) % kSlots;
+        Close(slot);
+        char name[32];
+        IconvName(codePage, name, sizeof name);
+        slot->cd = m_bToWide ? iconv_open("UTF-16LE", name) : iconv_open(name, "UTF-16LE");
+        slot->codePage = codePage;
+        return slot;
+    }
 
     static void Close(Slot *slot) {
         if (slot->cd != kNoConverter)
             iconv_close(slot->cd);
         slot->cd = kNoConverter;
         slot->codePage = 0;
+        slot->tableTried = false;
+        slot->units.reset();
     }
 
     bool m_bToWide;
@@ -209,25 +257,17 @@ bool ConvertAscii(bool toWide, uint32 codePage, const char *input, size_t length
     return true;
 }
 
-// Converts all of input into at most room bytes of output. False on any byte sequence the
-// code page does not define, on an incomplete one at the end, or when room runs out (with
-// *full set then, so the caller can retry with more room).
-bool ConvertAll(Converter *converter, uint32 codePage, const char *input, size_t length,
-                char *output, size_t room, size_t *written, bool *full) {
-    *written = 0;
-    *full = false;
-    if (ConvertAscii(converter->ToWide(), codePage, input, length, output, room, written, full))
-        return !*full;
-    const iconv_t cd = converter->For(codePage);
-    if (cd == kNoConverter)
-        return false;
+// iconv's conversion of all of input through cd, in its initial shift state, into at most room
+// bytes of output, as ConvertAll does it.
+bool IconvAll(bool toWide, iconv_t cd, uint32 codePage, const char *input, size_t length,
+              char *output, size_t room, size_t *written, bool *full) {
     char *in = const_cast<char *>(input);
     size_t inLeft = length;
     char *out = output;
     size_t outLeft = room;
     while (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
         if (errno != EILSEQ || codePage != kCodePageWestern ||
-            !PassWesternC1(converter->ToWide(), &in, &inLeft, &out, &outLeft)) {
+            !PassWesternC1(toWide, &in, &inLeft, &out, &outLeft)) {
             *full = errno == E2BIG;
             return false;
         }
@@ -238,6 +278,74 @@ bool ConvertAll(Converter *converter, uint32 codePage, const char *input, size_t
     }
     *written = room - outLeft;
     return true;
+}
+
+int32 *Converter::ByteUnits(uint32 codePage) {
+    if (!m_bToWide || !IsStatelessByteCodePage(codePage))
+        return nullptr;
+    Slot *slot = SlotFor(codePage);
+    if (!slot->tableTried && slot->cd != kNoConverter) {
+        slot->tableTried = true;
+        slot->units.reset(new (std::nothrow) int32[256]);
+        for (int32 value = 0; slot->units && value < 256; ++value)
+            slot->units[value] = value < 0x80 ? value : kNotAsked;
+    }
+    return slot->units.get();
+}
+
+int32 Converter::Unit(uint32 codePage, int32 *units, uint8 byte) {
+    if (units[byte] == kNotAsked) {
+        const char text = static_cast<char>(byte);
+        char wide[8];
+        size_t written = 0;
+        bool full = false;
+        const iconv_t cd = For(codePage);
+        units[byte] =
+            cd != kNoConverter &&
+                    IconvAll(true, cd, codePage, &text, 1, wide, sizeof wide, &written, &full) &&
+                    written == 2
+                ? static_cast<uint8>(wide[0]) | static_cast<uint8>(wide[1]) << 8
+                : kRefused;
+    }
+    return units[byte];
+}
+
+// The conversion towards UTF-16 by the table of a stateless single-byte code page, with
+// iconv's outcomes: false at a byte it refuses, or with *full set when room runs out first.
+bool ConvertByTable(Converter *converter, uint32 codePage, int32 *units, const char *input,
+                    size_t length, char *output, size_t room, size_t *written, bool *full) {
+    const uint8 *in = reinterpret_cast<const uint8 *>(input);
+    for (size_t i = 0; i < length; ++i) {
+        if (room - 2 * i < 2) {
+            *full = true;
+            return false;
+        }
+        const int32 unit = converter->Unit(codePage, units, in[i]);
+        if (unit < 0)
+            return false;
+        output[2 * i] = static_cast<char>(unit & 0xFF);
+        output[2 * i + 1] = static_cast<char>(unit >> 8);
+    }
+    *written = 2 * length;
+    return true;
+}
+
+// Converts all of input into at most room bytes of output. False on any byte sequence the
+// code page does not define, on an incomplete one at the end, or when room runs out (with
+// *full set then, so the caller can retry with more room).
+bool ConvertAll(Converter *converter, uint32 codePage, const char *input, size_t length,
+                char *output, size_t room, size_t *written, bool *full) {
+    *written = 0;
+    *full = false;
+    if (ConvertAscii(converter->ToWide(), codePage, input, length, output, room, written, full))
+        return !*full;
+    if (int32 *units = converter->ByteUnits(codePage))
+        return ConvertByTable(converter, codePage, units, input, length, output, room, written,
+                              full);
+    const iconv_t cd = converter->For(codePage);
+    if (cd == kNoConverter)
+        return false;
+    return IconvAll(converter->ToWide(), cd, codePage, input, length, output, room, written, full);
 }
 
 // Whole-text conversion into a growing byte buffer.
@@ -322,13 +430,23 @@ void SetAnsiCodePageForTesting(uint32 codePage) {
     g_codePageForTesting = codePage;
 }
 
+uint32 TextSettingsGeneration() {
+    return g_settingsGeneration.load(std::memory_order_relaxed);
+}
+
+void RereadTextSettings() {
+    g_codePage.store(0, std::memory_order_relaxed);
+    g_localeCodePage.store(0, std::memory_order_relaxed);
+    g_settingsGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 uint32 AnsiCodePage() {
-    const uint32 forTesting = g_codePageForTesting;
-    return forTesting != 0 ? forTesting : CodePageSetting();
+    const uint32 forTesting = g_codePageForTesting.load(std::memory_order_relaxed);
+    return forTesting != 0 ? forTesting : KeptSetting(&g_codePage, CodePageSetting);
 }
 
 uint32 LocaleCodePage() {
-    return CodePageOfLocale();
+    return KeptSetting(&g_localeCodePage, CodePageOfLocale);
 }
 
 BOOL IsDbcsEnabled() {

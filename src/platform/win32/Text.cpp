@@ -93,6 +93,8 @@ uint32 LocaleCodePage() {
     return GetACP();
 }
 
+void RereadTextSettings() {}
+
 BOOL IsDbcsEnabled() {
     if (!IsChosenForTesting())
         return GetSystemMetrics(SM_DBCSENABLED) != 0 ? TRUE : FALSE;

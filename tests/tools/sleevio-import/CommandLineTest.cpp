@@ -58,4 +58,21 @@ TEST(CommandLine, TakesTheActionsAndTheirSettings) {
     EXPECT_EQ(cue.cover, "f.jpg");
 }
 
+TEST(CommandLine, TakesTheLayoutOfTheDrawingsForPrint) {
+    host::CommandLine line;
+    std::string error;
+    ASSERT_TRUE(host::ParseCommandLine(
+        {"a.toc", "--pdf", "--paper", "Letter", "--bleed=2.5", "--no-crop"}, &line, &error))
+        << error;
+    EXPECT_EQ(line.paper, render::Paper::kLetter);
+    EXPECT_DOUBLE_EQ(line.bleed, 2.5 * 72 / 25.4);
+    EXPECT_FALSE(line.cropMarks);
+
+    host::CommandLine plain;
+    ASSERT_TRUE(host::ParseCommandLine({"a.toc", "--png"}, &plain, &error)) << error;
+    EXPECT_EQ(plain.paper, render::Paper::kDocument);
+    EXPECT_EQ(plain.bleed, 0);
+    EXPECT_TRUE(plain.cropMarks);
+}
+
 } // namespace

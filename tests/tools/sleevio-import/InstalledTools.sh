@@ -234,6 +234,8 @@ check "completion of a template name in quotes" test "$(complete_words sleevio-i
 check "completion of a template name typed with backslashes" \
     test "$(complete_words sleevio-import -t 'DVD\ Case\ C')" = "$dvd"
 check "completion of --template=" test "$(complete_words sleevio-import --template = D)" = "$dvd"
+check "completion of --paper= offers the papers" \
+    test "$(complete_words sleevio-import --paper = l)" = "letter"
 mkdir -p pics && touch pics/a.PNG pics/b.gif pics/c.bmp pics/d.JPEG pics/e.txt
 check "completion of --cover offers every picture kind" \
     test "$(complete_words sleevio-import --cover pics/ | sort | tr '\n' ' ')" = "pics/a.PNG pics/b.gif pics/c.bmp pics/d.JPEG "

@@ -180,6 +180,62 @@ TEST_F(SleevioImportRender, APngCoverIsDrawnWithItsAlphaAndABlurredOneIsNamed) {
     }
 }
 
+// Each page's parts centred on its letter page: the A4 pages' content moved by the margins
+// letter paper leaves around them, the captions with it.
+TEST_F(SleevioImportRender, PaperLetterCentresEveryPagesPartsOnALetterPage) {
+    const ToolRun run = RunTool({"--module", ModulePath(), AlbumProject(), "-o", dir / "album.nel",
+                                 "--pdf", dir / "album.pdf", "--paper", "letter", "--bleed", "3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string pdf = dir / "album.pdf";
+    const std::string info = Poppler({"pdfinfo", "-f", "1", "-l", "2", pdf});
+    for (const char *page :
+         {"Page    1 size:  612 x 792 pts (letter)", "Page    2 size:  612 x 792 pts (letter)"})
+        EXPECT_NE(info.find(page), std::string::npos) << info;
+    // The template's captions (their text objects' points) and its parts' bounds, in points.
+    const struct {
+        const char *caption;
+        double x, baseline;
+        double left, top, right, bottom;
+    } kCaptions[] = {
+        {"CD-Cover", 141.732, 51.024, 127.559, 56.693, 467.717, 765.354},
+        {"CD-Inlay", 97.795, 36.851, 83.622, 42.52, 511.654, 765.354},
+    };
+    const std::string words = Poppler({"pdftotext", "-bbox", pdf, "-"});
+    for (const auto &caption : kCaptions) {
+        const double dx = (612 - (caption.right - caption.left)) / 2 - caption.left;
+        const double dy = (792 - (caption.bottom - caption.top)) / 2 - caption.top;
+        const std::regex word(
+            R"re(xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="([\d.]+)">)re" +
+            std::string(caption.caption) + "<");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(words, match, word)) << caption.caption << "\n" << words;
+        EXPECT_NEAR(std::stod(match[1].str()), caption.x + dx, 0.5) << caption.caption;
+        // The word's box reaches a little below its baseline.
+        EXPECT_NEAR(std::stod(match[2].str()), caption.baseline + dy + 1.5, 1) << caption.caption;
+    }
+}
+
+TEST_F(SleevioImportRender, ASheetTooLargeForThePaperFailsItsDrawingAndKeepsTheDocument) {
+    // A template of one part of 290 x 100 mm on an A3 page: larger than letter paper either way.
+    BuildDocument("header chars \"QVD\" u32 1 0 0 text \"NeltDraw\" \"8.0\" \"\"\n"
+                  "4000 u32 841890 1190551\ndown\n"
+                  "  4010 i32 9921 141732 831969 425197 wtext \"poster\"\n"
+                  "  down\n    4020 i32 9921 141732 831969 425197 u32 283\n  up\nup\neof\n",
+                  dir / "Poster.nel");
+    const ToolRun run = RunTool({"--module", ModulePath(), AlbumProject(), "-t", dir / "Poster.nel",
+                                 "-o", dir / "poster.nel", "--pdf", "--paper", "letter"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(": cannot render " + dir / "poster.pdf" +
+                           ": page 1: the poster (290 x 100 mm) does not fit on letter paper (216 "
+                           "x 279 mm) upright or turned; without --paper the page is drawn at its "
+                           "own size (297 x 420 mm)\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(Exists(dir / "poster.nel"));
+    EXPECT_FALSE(Exists(dir / "poster.pdf"));
+}
+
 TEST_F(SleevioImportRender, WithADirectoryEachProjectsRenderingsGoBesideItsDocument) {
     const ToolRun run = RunTool({"--module", ModulePath(), "-d", dir / "out", "--pdf", "--png",
                                  "--svg", AlbumProject(), SummerPartyProject()});
@@ -263,6 +319,14 @@ TEST_F(SleevioImportRender, RefusesRenderingsThatCannotWork) {
         {{"a.toc", "--pdf=x.png"}, "option --pdf names a file ending in .pdf"},
         {{"a.toc", "--pdf", "x.png"}, "option --pdf names a file ending in .pdf"},
         {{"a.toc", "--pdf", "--pdf"}, "option --pdf is given twice"},
+        {{"a.toc", "--pdf", "--paper", "a3"}, "option --paper takes A4 or letter"},
+        {{"a.toc", "--pdf", "--bleed", "10.5"},
+         "option --bleed takes millimetres from 0 to 10 (2.5, say)"},
+        {{"a.toc", "--pdf", "--bleed=-2"}, "option --bleed takes millimetres"},
+        {{"a.toc", "--paper", "letter"},
+         "--paper, --bleed and --no-crop-marks lay out a drawing: they go with --pdf, --svg or "
+         "--png"},
+        {{"a.toc", "--no-crop-marks"}, "they go with --pdf, --svg or --png"},
     };
     for (const auto &refused : kCases) {
         const ToolRun run = RunTool(refused.arguments);

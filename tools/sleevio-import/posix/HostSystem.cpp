@@ -3,6 +3,7 @@
 #include "HostSystem.h"
 
 #include "OutputSystem.h"
+#include "platform/settings.h"
 #include "platform/text.h"
 
 #include <cerrno>
@@ -98,26 +99,27 @@ bool CreatePrivateDirectory(std::string *path, std::string *error) {
 }
 
 unsigned GivenCodePage() {
-    const char *setting = std::getenv("SLEEVIO_CODEPAGE");
-    return setting != nullptr && setting[0] != 0 ? platform::AnsiCodePage() : 0;
+    std::string setting;
+    return platform::ReadSetting(platform::kCodePageSetting, &setting) && !setting.empty()
+               ? platform::AnsiCodePage()
+               : 0;
 }
 
 CodePageChoice::~CodePageChoice() {
     if (!m_bChanged)
         return;
     if (m_bHadSetting)
-        setenv("SLEEVIO_CODEPAGE", m_sPrevious.c_str(), 1);
+        platform::WriteSetting(platform::kCodePageSetting, m_sPrevious);
     else
-        unsetenv("SLEEVIO_CODEPAGE");
+        platform::RemoveSetting(platform::kCodePageSetting);
 }
 
 bool CodePageChoice::Choose(unsigned codePage, std::string *error) {
-    if (!m_bChanged) {
-        const char *previous = std::getenv("SLEEVIO_CODEPAGE");
-        m_bHadSetting = previous != nullptr;
-        m_sPrevious = previous != nullptr ? previous : "";
-    }
-    if (setenv("SLEEVIO_CODEPAGE", std::to_string(codePage).c_str(), 1) != 0) {
+    if (!m_bChanged)
+        m_bHadSetting = platform::ReadSetting(platform::kCodePageSetting, &m_sPrevious);
+    // Written through the platform layer, which has the tool's own conversions read it again;
+    // the module reads it at the tool's next call.
+    if (!platform::WriteSetting(platform::kCodePageSetting, std::to_string(codePage))) {
         *error = std::strerror(errno);
         return false;
     }
