@@ -65,12 +65,19 @@ Box FetchBox(CNeltFileRecord *record) {
 }
 
 // A zero-terminated UTF-16 text at the record's cursor: at most limit units are kept, the
-// rest read past. False when the body ends before the terminator.
-bool FetchName(CNeltFileRecord *record, uint32 limit, std::u16string *name) {
+// rest read past; read, when given, counts every unit read, the terminator's included. False
+// when the body ends before the terminator.
+bool FetchName(CNeltFileRecord *record, uint32 limit, std::u16string *name,
+               size_t *read = nullptr) {
     uint16 unit = 0;
+    size_t units = 0;
     while (record->FetchWideChar(&unit)) {
-        if (unit == 0)
+        ++units;
+        if (unit == 0) {
+            if (read != nullptr)
+                *read = units;
             return true;
+        }
         if (name->size() < limit)
             *name += char16_t(unit);
     }
@@ -533,14 +540,16 @@ void DesignReader::Picture(CNeltFileRecord *record) {
     std::u16string name;
     const std::string where =
         "page " + Number(uint64(m_nPages)) + ": the picture at record " + Number(uint64(m_nRecord));
-    if (!FetchName(record, kMaxFaceUnits, &name)) {
+    size_t nameUnits = 0;
+    if (!FetchName(record, kMaxFaceUnits, &name, &nameUnits)) {
         if (Drawing()) {
             Warn(where + " has no name ending in a zero unit: drawn as a crossed frame");
             m_pCanvas->CrossedFrame(frame);
         }
         return;
     }
-    const size_t offset = 2 * (name.size() + 1);
+    // The picture's bytes follow the whole name, however much of it is kept.
+    const size_t offset = 2 * nameUnits;
     const size_t size = record->BodySize() > offset ? record->BodySize() - offset : 0;
     const unsigned char *bytes = size > 0 ? record->Body() + offset : nullptr;
     const std::string shown = m_text.Drawn(name, m_nRecord);
