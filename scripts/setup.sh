@@ -4,14 +4,15 @@
 set -euo pipefail
 
 # go-md2man makes the manual pages; man-db and jq are for the tests of the installed tools.
-# The renderer (POSIX only) draws with Cairo and Pango, decodes pictures with libjpeg-turbo and
-# needs a font, and one for Chinese, Japanese and Korean (Noto Sans CJK: one family for all
-# three, where the IPA faces hold Japanese only); its tests read PDFs back with poppler-utils and
+# The renderer (POSIX only) draws with Cairo and Pango, decodes pictures with libjpeg-turbo,
+# libpng and giflib and needs a font, and one for Chinese, Japanese and Korean (Noto Sans CJK:
+# one family for all three, where the IPA faces hold Japanese only); its tests read PDFs back with poppler-utils and
 # PyMuPDF (python3-fitz). sleevio-import finds the encoding of a project with uchardet, reads
 # audio files' tags with TagLib and discs and disc images with libcdio; its tests make the audio files they read with flac, lame and oggenc (vorbis-tools).
 # The test of the bash completion presses Tab in an interactive bash under tmux.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
           libpugixml-dev go-md2man man-db jq libcairo2-dev libpango1.0-dev libjpeg62-turbo-dev
+          libpng-dev libgif-dev
           fonts-dejavu-core fonts-noto-cjk poppler-utils python3-fitz libuchardet-dev libtag1-dev
           libcdio-dev flac lame vorbis-tools tmux)
 # Extra packages may be asked for by the caller (the Windows build adds its toolchain).

@@ -18,7 +18,6 @@ namespace {
 
 // The most pixels a PNG page may have (4 bytes each: 512 MiB; an A4 page at 1100 dpi).
 const double kMaxImagePixels = 134217728;
-const double kPointsPerInch = 72;
 
 // Bytes of an SVG held back, enough to hold its closing tag.
 const size_t kSvgTailSize = 64;

@@ -17,6 +17,8 @@ namespace render {
 
 // Cairo's image surfaces hold at most this many pixels a side (fixed by Cairo).
 const int kMaxImageSide = 32767;
+// The points of an inch, the unit the canvas draws in (fixed by PDF and SVG).
+const double kPointsPerInch = 72;
 
 struct Box {
     double x0, y0, x1, y1;

@@ -10,7 +10,7 @@
 #include "record/DesignTags.h"
 #include "record/NeltFileRecord.h"
 #include "record/RecordTags.h"
-#include "render/JpegPicture.h"
+#include "render/PictureDecoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,12 +65,19 @@ Box FetchBox(CNeltFileRecord *record) {
 }
 
 // A zero-terminated UTF-16 text at the record's cursor: at most limit units are kept, the
-// rest read past. False when the body ends before the terminator.
-bool FetchName(CNeltFileRecord *record, uint32 limit, std::u16string *name) {
+// rest read past; read, when given, counts every unit read, the terminator's included. False
+// when the body ends before the terminator.
+bool FetchName(CNeltFileRecord *record, uint32 limit, std::u16string *name,
+               size_t *read = nullptr) {
     uint16 unit = 0;
+    size_t units = 0;
     while (record->FetchWideChar(&unit)) {
-        if (unit == 0)
+        ++units;
+        if (unit == 0) {
+            if (read != nullptr)
+                *read = units;
             return true;
+        }
         if (name->size() < limit)
             *name += char16_t(unit);
     }
@@ -432,6 +439,13 @@ DesignReader::Level *DesignReader::PartLevel() {
     return nullptr;
 }
 
+std::string DesignReader::PlaceOf(const Level &part) const {
+    return !part.partName.empty() ? "the " + part.partName
+           : part.inPart
+               ? "page " + Number(uint64(m_nPages)) + ", part " + Number(uint64(part.partNumber))
+               : "page " + Number(uint64(m_nPages));
+}
+
 void DesignReader::Outline(const CutLine &line, bool filled) {
     if (line.width <= 0)
         return;
@@ -518,29 +532,51 @@ void DesignReader::Picture(CNeltFileRecord *record) {
         return;
     }
     const Box frame = Current().opener.box;
-    if (!Drawing() || !m_pCanvas->Meets(frame, 0) ||
-        !m_budget.Spend({{Budget::kObjects, 1}, {Budget::kFill, m_pCanvas->PageShare(frame, 0)}},
-                        m_nRecord))
+    if (Drawing() &&
+        (!m_pCanvas->Meets(frame, 0) ||
+         !m_budget.Spend({{Budget::kObjects, 1}, {Budget::kFill, m_pCanvas->PageShare(frame, 0)}},
+                         m_nRecord)))
         return;
     std::u16string name;
     const std::string where =
         "page " + Number(uint64(m_nPages)) + ": the picture at record " + Number(uint64(m_nRecord));
-    if (!FetchName(record, kMaxFaceUnits, &name)) {
-        Warn(where + " has no name ending in a zero unit: drawn as a crossed frame");
-        m_pCanvas->CrossedFrame(frame);
+    size_t nameUnits = 0;
+    if (!FetchName(record, kMaxFaceUnits, &name, &nameUnits)) {
+        if (Drawing()) {
+            Warn(where + " has no name ending in a zero unit: drawn as a crossed frame");
+            m_pCanvas->CrossedFrame(frame);
+        }
         return;
     }
-    const size_t offset = 2 * (name.size() + 1);
+    // The picture's bytes follow the whole name, however much of it is kept.
+    const size_t offset = 2 * nameUnits;
     const size_t size = record->BodySize() > offset ? record->BodySize() - offset : 0;
     const unsigned char *bytes = size > 0 ? record->Body() + offset : nullptr;
-    const std::string named = where + " (" + m_text.Drawn(name, m_nRecord) + ")";
+    const std::string shown = m_text.Drawn(name, m_nRecord);
+    const Level *part = PartLevel();
+    const auto placed = [&](const DecodedPicture &picture) {
+        m_sharpness.Placed(bytes, size, shown,
+                           !m_options.coverName.empty() && name == m_options.coverName,
+                           picture.width, picture.height, frame.x1 - frame.x0, frame.y1 - frame.y0,
+                           PlaceOf(part != nullptr ? *part : Current()));
+    };
+    if (!Drawing()) {
+        // A picture of a page not drawn is only measured, by the size its header declares
+        // (no room: nothing decoded), so that the resolution it prints at is told alike
+        // whichever page an SVG or PNG shows.
+        const DecodedPicture measured = DecodePicture(bytes, size, PictureUse::kPixels, 0);
+        if (measured.overBudget)
+            placed(measured);
+        return;
+    }
+    const std::string named = where + " (" + shown + ")";
     const double room = m_budget.Room(Budget::kPixels);
     DecodedPicture picture =
-        DecodeJpeg(bytes, size,
-                   m_options.format == Format::kPng   ? PictureUse::kPixels
-                   : m_options.format == Format::kPdf ? PictureUse::kEmbedded
-                                                      : PictureUse::kEmbeddedImage,
-                   room > 0 ? uint64(room) : 0);
+        DecodePicture(bytes, size,
+                      m_options.format == Format::kPng   ? PictureUse::kPixels
+                      : m_options.format == Format::kPdf ? PictureUse::kEmbedded
+                                                         : PictureUse::kEmbeddedImage,
+                      room > 0 ? uint64(room) : 0);
     if (picture.overBudget) {
         m_budget.LeftOut(Budget::kPixels, m_nRecord);
         m_pCanvas->CrossedFrame(frame);
@@ -548,8 +584,12 @@ void DesignReader::Picture(CNeltFileRecord *record) {
     }
     m_budget.Spend({{Budget::kPixels, double(picture.pixels)}}, m_nRecord);
     if (picture.surface == nullptr) {
-        Warn(named + " is not a JPEG picture the decoder takes (" + picture.reason +
-             "): drawn as a crossed frame");
+        Warn(named +
+             (picture.kind != PictureKind::kNone
+                  ? std::string(" is not a ") + PictureKindName(picture.kind) +
+                        " picture the decoder takes ("
+                  : std::string(" is not a JPEG, PNG, GIF or BMP picture (")) +
+             picture.reason + "): drawn as a crossed frame");
         m_pCanvas->CrossedFrame(frame);
         return;
     }
@@ -557,6 +597,7 @@ void DesignReader::Picture(CNeltFileRecord *record) {
         Warn(named + " is damaged (" + picture.reason + "): drawn as far as it decodes");
     m_pCanvas->Picture(picture.surface, picture.width, picture.height, frame, Current().opener.cut);
     cairo_surface_destroy(picture.surface);
+    placed(picture);
 }
 
 void DesignReader::Font(CNeltFileRecord *record) {
@@ -809,12 +850,8 @@ void DesignReader::EndText(Level &text) {
 void DesignReader::DrawBoxed(const std::vector<BoxedText> &texts, const Level &part) {
     if (texts.empty() || !Drawing())
         return;
-    const std::string name = !part.partName.empty() ? "the " + part.partName
-                             : part.inPart ? "page " + Number(uint64(m_nPages)) + ", part " +
-                                                 Number(uint64(part.partNumber))
-                                           : "page " + Number(uint64(m_nPages));
     FittedLines fitted;
-    TextFitter(&m_textSetter, m_pCanvas->Context()).Fit(texts, name, &fitted);
+    TextFitter(&m_textSetter, m_pCanvas->Context()).Fit(texts, PlaceOf(part), &fitted);
     std::vector<std::vector<const DrawnLine *>> blocks(fitted.blocks.size());
     for (const DrawnLine &line : fitted.lines) {
         const uint32 size = uint32(std::lround(line.size * kMillipointsPerPoint));
@@ -893,6 +930,10 @@ bool DesignReader::Finish() {
         return true;
     if (!m_pCanvas->Finish(&m_sError))
         return false;
+    std::vector<std::string> blurred;
+    m_sharpness.Tell(&blurred, &m_pReport->notes);
+    for (const std::string &warning : blurred)
+        Warn(warning);
     const std::string replaced = m_text.Note();
     if (!replaced.empty())
         m_pReport->notes.push_back(replaced);

@@ -11,6 +11,7 @@
 #include "render/BudgetLedger.h"
 #include "render/Canvas.h"
 #include "render/MissingCharacters.h"
+#include "render/PictureSharpness.h"
 #include "render/RenderOptions.h"
 #include "render/Sheet.h"
 #include "render/TextFitter.h"
@@ -123,6 +124,9 @@ private:
     bool BodyHolds(CNeltFileRecord *record, uint32 size, const char *what);
     // The innermost part's level, or null outside every part.
     Level *PartLevel();
+    // Where a part (or a level of no part) is, for the messages: "the front cover", "page 2,
+    // part 1", "page 2".
+    std::string PlaceOf(const Level &part) const;
     // Draws an outline now, or, in a part with no fill in force, keeps it for the part's end.
     void Outline(const CutLine &line, bool filled);
     void DrawCutLines(const std::vector<CutLine> &lines);
@@ -188,6 +192,7 @@ private:
 
     BudgetLedger m_budget;
     TextUnits m_text;
+    PictureSharpness m_sharpness;
 
     std::map<uint32, uint64> m_passedOver;
     uint64 m_nOtherTagsPassed = 0;

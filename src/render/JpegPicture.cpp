@@ -9,7 +9,7 @@
 // by the work they make: each one passes over the whole picture.
 #include "render/JpegPicture.h"
 
-#include "render/Canvas.h"
+#include "render/PicturePixels.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -30,7 +30,6 @@ const double kMaxScanPixels = 16 * kMaxPicturePixels;
 // The memory the decoder may take for its own buffers: the coefficients a progressive JPEG of
 // the largest picture keeps, in three components, with room to spare.
 const long kMaxDecoderMemory = 512L << 20;
-const JDIMENSION kMaxSide = JDIMENSION(kMaxImageSide);
 // A picture to embed is decoded at an eighth of its size to check it: libjpeg then decodes each
 // block's coefficients in full and takes one pixel of it.
 const unsigned kCheckScale = 8;
@@ -98,20 +97,18 @@ void CmykToRgb(const JSAMPLE *cmyk, uint32_t *row, JDIMENSION width, bool invert
     }
 }
 
-// What Decode found besides the surface.
+// What Decode found besides the surface and the picture's size.
 struct Decoding {
     bool decoded = false;
     bool cmyk = false;
-    bool overBudget = false;
-    uint64 pixels = 0;
-    int width = 0, height = 0;
 };
 
 // The decoding itself, with only C objects alive across the jump back from an error: the
 // surface of the pixels (null with the reason in message when the picture is not decoded, or
-// when it is only checked: a picture to embed that is not CMYK) and what was found.
+// when it is only checked: a picture to embed that is not CMYK), the picture's size as its
+// header declares it (AdmitPicture) and what was found.
 cairo_surface_t *Decode(const unsigned char *bytes, size_t size, PictureUse use, uint64 room,
-                        ErrorManager *errors, Decoding *found) {
+                        ErrorManager *errors, DecodedPicture *picture, Decoding *found) {
     jpeg_decompress_struct info;
     jpeg_progress_mgr progress;
     std::memset(&info, 0, sizeof info);
@@ -135,22 +132,11 @@ cairo_surface_t *Decode(const unsigned char *bytes, size_t size, PictureUse use,
     info.mem->max_memory_to_use = kMaxDecoderMemory;
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    if (info.image_width > kMaxSide || info.image_height > kMaxSide ||
-        double(info.image_width) * info.image_height > kMaxPicturePixels) {
-        std::snprintf(errors->message, sizeof errors->message,
-                      "%u x %u pixels is more than a picture is drawn at (%u a side, %.0f in all)",
-                      info.image_width, info.image_height, kMaxSide, kMaxPicturePixels);
-        longjmp(errors->jump, 1);
-    }
-    found->width = int(info.image_width);
-    found->height = int(info.image_height);
-    found->pixels = uint64(info.image_width) * info.image_height;
-    errors->pixels = double(found->pixels);
-    if (found->pixels > room) {
-        found->overBudget = true;
+    if (!AdmitPicture(info.image_width, info.image_height, room, picture)) {
         jpeg_destroy_decompress(&info);
         return nullptr;
     }
+    errors->pixels = double(picture->pixels);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     found->cmyk = cmyk;
     const bool checkOnly = use != PictureUse::kPixels && !cmyk;
@@ -270,14 +256,10 @@ DecodedPicture DecodeJpeg(const unsigned char *bytes, size_t size, PictureUse us
     DecodedPicture result;
     ErrorManager errors;
     Decoding found;
-    cairo_surface_t *pixels = Decode(bytes, size, use, room, &errors, &found);
-    result.width = found.width;
-    result.height = found.height;
-    result.pixels = found.pixels;
-    result.overBudget = found.overBudget;
-    if (found.overBudget)
+    cairo_surface_t *pixels = Decode(bytes, size, use, room, &errors, &result, &found);
+    if (result.overBudget)
         return result;
-    if (!found.decoded || errors.base.num_warnings > 0)
+    if ((!found.decoded || errors.base.num_warnings > 0) && result.reason.empty())
         result.reason = errors.message;
     if (use == PictureUse::kPixels || !found.decoded) {
         result.surface = pixels;
@@ -304,7 +286,7 @@ DecodedPicture DecodeJpeg(const unsigned char *bytes, size_t size, PictureUse us
         }
         std::memcpy(jpeg, bytes, size);
     }
-    result.surface = EmbeddedSurface(use, found.width, found.height, jpeg, jpegSize);
+    result.surface = EmbeddedSurface(use, result.width, result.height, jpeg, jpegSize);
     if (result.surface == nullptr)
         result.reason = "Cairo cannot hold the picture";
     return result;

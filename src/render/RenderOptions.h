@@ -81,6 +81,10 @@ struct RenderOptions {
     // The reading of the document (--max-record, --max-ratio).
     RecordReadLimits limits = {kDefaultRecordLimit, kDefaultRatioLimit};
     PageBudget budget;
+    // The name of the picture records that hold the project's cover, which the tool that
+    // imported the document knows (src/filter/Placeholders.h); empty: none. A cover that prints
+    // below the resolution that prints sharp is a warning, any other picture a note.
+    std::u16string coverName;
 };
 
 // Where the output's bytes go. A PDF, or the one page of an SVG or PNG, is one output. An SVG

@@ -1,6 +1,7 @@
 // Documents made to hurt the renderer: each gets a clear warning or error, never a crash, and
 // is done in bounded time and memory (the sanitizer build and CTest's time limit watch both).
 #include "RenderTestSupport.h"
+#include "TestPictures.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -32,8 +33,8 @@ down
 up
 )",
      render::Format::kPng, true,
-     "page 1: the picture at record 6 (noise.jpg) is not a JPEG picture the decoder takes (Not "
-     "a JPEG file: starts with 0x5a 0x1f): drawn as a crossed frame"},
+     "page 1: the picture at record 6 (noise.jpg) is not a JPEG, PNG, GIF or BMP picture (it "
+     "begins with 0x5a 0x1f 0x9c 0x03): drawn as a crossed frame"},
     {"a picture that ends inside its header", R"(4000 u32 200000 200000
 down
   4040 i32 20000 20000 180000 180000
@@ -369,6 +370,40 @@ TEST(HostileInput, PicturesPastThePagesPixelBudgetAreDrawnAsCrossedFrames) {
         EXPECT_EQ(Count(warnings, "is damaged (Corrupt JPEG data"), bomb.drawn) << warnings;
         if (bomb.drawnMark != nullptr) {
             EXPECT_EQ(Count(rendering.bytes, bomb.drawnMark), bomb.drawn);
+        }
+    }
+}
+
+// The same for the kinds decoded to pixels for every output: a picture past the budget is judged
+// by its header's size alone, and only those within it are decoded (and found to lack their
+// data).
+TEST(HostileInput, PicturesOfEveryKindPastThePagesPixelBudgetAreNotDecoded) {
+    const struct {
+        std::string picture;
+        const char *decoded; // the warning of a picture decoded
+    } kCases[] = {
+        {PngDeclaring(4096, 4096), "is not a PNG picture the decoder takes"},
+        {GifDeclaring(4096, 4096), "is not a GIF picture the decoder takes"},
+        {BmpDeclaring(4096, 4096), "is not a BMP picture the decoder takes"},
+    };
+    for (const auto &bomb : kCases) {
+        Scratch scratch;
+        scratch.Write("picture.jpg", bomb.picture);
+        const std::string path = scratch.Build(kHeader + TwentyPictures() + "eof\n");
+        for (const render::Format format : {render::Format::kPdf, render::Format::kPng}) {
+            render::RenderOptions options;
+            options.format = format;
+            options.dpi = 9;
+            options.budget.pixels = uint64(1) << 25;
+            const Rendering rendering = Render(path, options);
+            ASSERT_TRUE(rendering.done) << rendering.error;
+            const std::string warnings = Joined(rendering.report.warnings);
+            EXPECT_NE(warnings.find("page 1: 18 pictures drawn as crossed frames, the first at "
+                                    "record 14: a page decodes at most 33554432 pixels of "
+                                    "pictures (--max-pixels N raises it)"),
+                      std::string::npos)
+                << warnings;
+            EXPECT_EQ(Count(warnings, bomb.decoded), 2u) << warnings;
         }
     }
 }

@@ -102,6 +102,20 @@ TEST_F(RendererTest, PngAt72DpiShowsTheFillInsideTheCoverFrameAndThePictureInIts
     EXPECT_TRUE(png.report.warnings.empty()) << Joined(png.report.warnings);
 }
 
+// A picture's name is kept to 256 units for what is said of it; its bytes still begin after
+// the whole name.
+TEST_F(RendererTest, APictureWhoseNameIsLongerThanTheKeptPartIsDrawn) {
+    std::string page = kCoverPage;
+    const std::string name = "#JPG_COVER1.JPG";
+    page.replace(page.find(name), name.size(), std::string(300, 'n') + ".jpg");
+    const Rendering png = RenderAs(scratch.Build(Document(page)), render::Format::kPng);
+    ASSERT_TRUE(png.done) << png.error;
+    const Image image(png.bytes);
+    EXPECT_TRUE(Near(image.At(70, 100), kLeft, 24)) << Shown(image.At(70, 100));
+    EXPECT_TRUE(Near(image.At(130, 100), kRight, 24)) << Shown(image.At(130, 100));
+    EXPECT_TRUE(png.report.warnings.empty()) << Joined(png.report.warnings);
+}
+
 // Readers differ on a CMYK JPEG's inversion: a PDF and an SVG embed the colours drawn here, as
 // an RGB JPEG, never the CMYK bytes.
 TEST_F(RendererTest, ACmykPictureIsDrawnInItsColoursAndEmbeddedInRgb) {

@@ -1,5 +1,6 @@
 # The renderer's tests write their documents in the nel text form (nel's library), make their
-# pictures with libjpeg, read PNGs back with Cairo and SVGs with pugixml.
+# pictures with libjpeg, libpng and giflib (BMPs they write themselves), read PNGs back with
+# Cairo and SVGs with pugixml.
 find_package(pugixml REQUIRED)
 target_link_libraries(render_tests PRIVATE nel_text pugixml::pugixml)
 # The bundled templates drawn with the examples and with projects that strain them, every text of

@@ -1,10 +1,12 @@
-// Signatures: JPEG FF D8 FF, PNG 89 "PNG" 0D 0A 1A 0A, BMP "BM", GIF "GIF87a" or "GIF89a".
+// A picture is taken for one by its signature (record/PictureKinds.h), the kinds the renderer
+// draws.
 #include "CoverPicture.h"
 
 #include "HostSystem.h"
 #include "InputFile.h"
 #include "OutputSystem.h"
 #include "record/NeltFileRecord.h"
+#include "record/PictureKinds.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,19 +16,10 @@ namespace host {
 
 namespace {
 
-struct Signature {
-    const char *bytes;
-    size_t length;
-};
-
-const Signature kPictureSignatures[] = {
-    {"\xFF\xD8\xFF", 3}, {"\x89PNG\r\n\x1A\n", 8}, {"BM", 2}, {"GIF87a", 6}, {"GIF89a", 6},
-};
-
 // The first bytes of the file, as many as the longest signature; false with the system's
 // reason when they cannot be read. The file is closed.
 bool ReadStart(FILE *file, std::string *start, std::string *reason) {
-    char bytes[8];
+    char bytes[kPictureSignatureLength];
     errno = 0;
     const size_t count = std::fread(bytes, 1, sizeof bytes, file);
     const int error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
@@ -37,14 +30,6 @@ bool ReadStart(FILE *file, std::string *start, std::string *reason) {
     }
     start->assign(bytes, count);
     return true;
-}
-
-bool HasPictureSignature(const std::string &start) {
-    for (const Signature &signature : kPictureSignatures) {
-        if (start.compare(0, signature.length, signature.bytes, signature.length) == 0)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -72,7 +57,8 @@ bool CheckCoverPicture(const std::string &path, const std::string &shown, bool a
         *reason = "the cover picture " + shown + " cannot be read: " + why;
         return false;
     }
-    if (!anyData && !HasPictureSignature(start)) {
+    if (!anyData && PictureKindOf(reinterpret_cast<const unsigned char *>(start.data()),
+                                  start.size()) == PictureKind::kNone) {
         *reason = "the cover picture " + shown +
                   " is not a JPEG, PNG, BMP or GIF picture (--any-cover takes any file)";
         return false;

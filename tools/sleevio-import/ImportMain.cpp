@@ -15,6 +15,7 @@
 #include "RenderedFile.h"
 #include "TemplateCatalog.h"
 #include "UsageText.h"
+#include "filter/Placeholders.h"
 #include "filter/ProjectReader.h"
 #include "inputs/AudioFolder.h"
 #include "platform/files.h"
@@ -493,19 +494,24 @@ void ShowProgress(const Console &console, size_t done, size_t total, const std::
     std::fflush(console.err);
 }
 
-// Draws the document of an import into each rendering asked for; false when one failed, with
-// usage set when the command line cannot work with the document.
+// Draws the document of an import into each rendering asked for, telling when the project's
+// cover, if it holds it, prints blurred; false when one failed, with usage set when the command
+// line cannot work with the document. What the drawings of the document warn alike (a page's
+// lines past their box, the cover) is said once.
 bool RenderDocument(const CommandLine &line, const std::string &project,
-                    const std::string &document, const Console &console,
+                    const std::string &document, bool cover, const Console &console,
                     std::set<std::string> *said, bool *usage) {
     bool rendered = true;
+    std::set<std::string> warned;
     for (const Rendering &rendering : line.renderings) {
         const std::string output = RenderingPath(rendering, document);
-        const render::RenderOptions options = RenderingOptions(line, rendering.format);
+        render::RenderOptions options = RenderingOptions(line, rendering.format);
+        if (cover)
+            options.coverName = kCoverKey;
         const tools::RenderOutcome outcome =
             tools::RenderToFile(document, output, options, console.out);
         for (const std::string &warning : outcome.warnings) {
-            if (!line.quiet)
+            if (!line.quiet && warned.insert(warning).second)
                 Say(console, project + ": warning: " + warning);
         }
         // What the drawings note alike (the faces substituted) is said once a run.
@@ -653,7 +659,10 @@ int Import(const CommandLine &line, const Console &console) {
         for (const std::string &document : outcome.documents) {
             if (line.verbose)
                 Say(console, project + " -> " + document);
-            rendered = RenderDocument(line, project, document, console, &said, &usage) && rendered;
+            rendered =
+                RenderDocument(line, project, document, outcome.coverDocuments.count(document) != 0,
+                               console, &said, &usage) &&
+                rendered;
         }
         if (rendered)
             ++imported;

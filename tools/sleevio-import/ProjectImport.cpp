@@ -543,6 +543,8 @@ bool HandOver(FilterModule *module, const ImportJob &job, Handing *handing, FILE
     outcome->done = output.Commit(&outcome->reason);
     if (outcome->done)
         outcome->documents.push_back(destination);
+    if (outcome->done && !facts.cover.empty())
+        outcome->coverDocuments.insert(destination);
     return outcome->done;
 }
 

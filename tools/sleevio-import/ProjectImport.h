@@ -9,6 +9,7 @@
 #include "inputs/DiscProject.h"
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct ImportOutcome {
     bool unreadableCharacters = false;
     // The documents written (one a disc of a set), or the project with --write-project.
     std::vector<std::string> documents;
+    // Those of the documents that hold the project's cover picture: their renderings say when
+    // it prints blurred.
+    std::set<std::string> coverDocuments;
     // It failed because the command line cannot work with this input (exit status 2).
     bool usage = false;
 };

@@ -2,6 +2,8 @@
 // a person's tools read it: pdfinfo, pdftotext -layout and pdfimages -list (poppler-utils).
 #include "ImportTestSupport.h"
 
+#include <zlib.h>
+
 #include <csignal>
 #include <cstring>
 #include <regex>
@@ -42,6 +44,50 @@ std::pair<int, int> PngSize(const std::string &png) {
                int(uint8_t(png[at + 2])) << 8 | int(uint8_t(png[at + 3]));
     };
     return {number(16), number(20)};
+}
+
+std::string BigEndian32(uint32 value) {
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+std::string PngChunk(const char *type, const std::string &data) {
+    const std::string typed = type + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(typed.data()), uInt(typed.size()));
+    return BigEndian32(uint32(data.size())) + typed + BigEndian32(uint32(crc));
+}
+
+// A PNG of side x side pixels in 8-bit RGBA: the left half in the colour, the right half
+// transparent.
+std::string HalfTransparentPng(int side, const unsigned char (&colour)[3]) {
+    std::string rows;
+    for (int y = 0; y < side; ++y) {
+        rows += '\0'; // no filter
+        for (int x = 0; x < side; ++x)
+            rows += x < side / 2 ? std::string(reinterpret_cast<const char *>(colour), 3) + '\xFF'
+                                 : std::string(4, '\0');
+    }
+    std::string packed(compressBound(uLong(rows.size())), '\0');
+    uLongf length = uLongf(packed.size());
+    EXPECT_EQ(compress(reinterpret_cast<Bytef *>(&packed[0]), &length,
+                       reinterpret_cast<const Bytef *>(rows.data()), uLong(rows.size())),
+              Z_OK);
+    packed.resize(length);
+    const std::string header = BigEndian32(uint32(side)) + BigEndian32(uint32(side)) +
+                               std::string("\x08\x06\x00\x00\x00", 5);
+    return "\x89PNG\r\n\x1A\n" + PngChunk("IHDR", header) + PngChunk("IDAT", packed) +
+           PngChunk("IEND", "");
+}
+
+// The colour of a PDF's first page at (x, y) points, as pdftoppm draws it.
+std::vector<int> PdfColourAt(const std::string &pdf, int x, int y) {
+    const std::string ppm =
+        Poppler({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-x", std::to_string(x), "-y",
+                 std::to_string(y), "-W", "1", "-H", "1", pdf});
+    if (ppm.size() < 3)
+        return {};
+    return {static_cast<unsigned char>(ppm[ppm.size() - 3]),
+            static_cast<unsigned char>(ppm[ppm.size() - 2]),
+            static_cast<unsigned char>(ppm[ppm.size() - 1])};
 }
 
 class SleevioImportRender : public ::testing::Test {
@@ -101,9 +147,49 @@ TEST_F(SleevioImportRender, TheAlbumsPdfHasA4PagesTheTextsInColumnsAndTheCoverAs
             seen.push_back("page " + match[1].str() + " " + match[2].str() + "x" + match[3].str() +
                            " " + match[4].str());
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"page 1 240x240 jpeg", "page 2 240x240 jpeg",
-                                              "page 2 32x32 jpeg"}))
+    EXPECT_EQ(seen, (std::vector<std::string>{"page 1 720x720 jpeg", "page 2 720x720 jpeg",
+                                              "page 2 64x64 jpeg"}))
         << images;
+}
+
+// A burner's table of contents of two tracks, imported with a PNG cover: its pixels drawn over
+// the front cover's fill (the template's dark blue where the picture is transparent), a cover
+// too small for its printed size named in one warning.
+TEST_F(SleevioImportRender, APngCoverIsDrawnWithItsAlphaAndABlurredOneIsNamed) {
+    WriteFile(dir / "album.toc", "CD_DA\nCD_TEXT {\n  LANGUAGE 0 {\n    TITLE \"Blue Rooms\"\n"
+                                 "  }\n}\nTRACK AUDIO\nFILE \"disc.wav\" 0 04:12:00\n"
+                                 "TRACK AUDIO\nFILE \"disc.wav\" 04:12:00 03:00:10\n");
+    const unsigned char green[3] = {20, 160, 80};
+    const struct {
+        int side;
+        const char *warning; // empty: none
+    } kCases[] = {
+        // 720 pixels over the front cover's 120 mm: 152 dpi.
+        {720, ""},
+        {100, "warning: the cover picture is 21 dpi at its printed size on the front cover and the "
+              "disc label; 150 dpi or more prints sharp: a cover of 709 x 709 pixels or more\n"},
+    };
+    for (const auto &c : kCases) {
+        WriteFile(dir / "x.png", HalfTransparentPng(c.side, green));
+        // Both drawings measure the cover on both pages: their warning is said once.
+        const ToolRun run =
+            RunTool({"--module", ModulePath(), dir / "album.toc", "--cover", dir / "x.png", "-o",
+                     dir / "album.nel", "--pdf", dir / "album.pdf", "--png", dir / "album.png"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        if (*c.warning == 0)
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_EQ(run.err, "sleevio-import: " + dir / "album.toc" + ": " + c.warning);
+        const std::string images = Poppler({"pdfimages", "-list", dir / "album.pdf"});
+        const std::string side = std::to_string(c.side);
+        const std::regex picture("\\s1\\s+\\d+\\s+image\\s+" + side + "\\s+" + side +
+                                 "\\s+rgb\\s+3\\s+8\\s+image\\s");
+        const std::regex mask("\\s1\\s+\\d+\\s+smask\\s+" + side + "\\s+" + side);
+        EXPECT_TRUE(std::regex_search(images, picture)) << images;
+        EXPECT_TRUE(std::regex_search(images, mask)) << images;
+        EXPECT_EQ(PdfColourAt(dir / "album.pdf", 200, 150), (std::vector<int>{20, 160, 80}));
+        EXPECT_EQ(PdfColourAt(dir / "album.pdf", 400, 150), (std::vector<int>{16, 24, 58}));
+    }
 }
 
 // Each page's parts centred on its letter page: the A4 pages' content moved by the margins
