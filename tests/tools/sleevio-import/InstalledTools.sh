@@ -95,6 +95,14 @@ check "the listing describes a template" contains list.txt \
     "a CD design with the title, the cover picture and track lines (number, title and time)"
 check "the listing names the placeholders" contains list.txt \
     "placeholders: #JPG_COVER1.JPG #TXT_TITLE #TXT_DVDCOVER"
+sleevio-import --list-templates --json >list.json
+check "--list-templates --json names the default template for jq" test "$(jq -r \
+    '.templates[] | select(.default) | .name' list.json)" = "CD Jewelbox Cover+Inlay+Label (A4)"
+check "--list-templates --json lists the user's template" jq -e \
+    '.templates | map(select(.kind == "user" and .name == "Mine")) | length == 1' list.json
+sleevio-import --check --json album/album.toc list.txt >check.json
+check "--check --json scores each project for jq" jq -e \
+    '.projects | map(.score) == [10, 0]' check.json
 sleevio-import --list-templates >/dev/full 2>err.txt
 check "--list-templates into a full disk exits 1" test $? -eq 1
 sleevio-import --check album/album.toc >/dev/full 2>err.txt
@@ -200,6 +208,17 @@ if command -v script >/dev/null; then
     check "a document is not written to a terminal: --force is named" contains tty.txt "or give --force"
     script -qec "sleevio-import --force - -o - <piped.toc" /dev/null >tty.txt
     check "--force writes a document to a terminal" contains tty.txt "NELT"
+fi
+# Drawings to standard output and of every page.
+sleevio-import -q album/album.toc -o drawn.nel --pdf=- >drawn.pdf
+check "--pdf=- draws the document to standard output" test "$(head -c 5 drawn.pdf)" = "%PDF-"
+nel render drawn.nel -o - >rendered.pdf
+check "nel render -o - draws a PDF to standard output" test "$(head -c 5 rendered.pdf)" = "%PDF-"
+nel render drawn.nel -o pages.png
+check "nel render of two pages into PNG writes one file a page" test -s pages-1.png -a -s pages-2.png -a ! -e pages.png
+if command -v script >/dev/null; then
+    script -qec "nel render drawn.nel -o -" /dev/null >tty.txt
+    check "nel does not draw a PDF onto a terminal" contains tty.txt "--force"
 fi
 sleevio-import -q --write-project sheet.cue 2>err.txt
 check "-q silences the warning of a missing cover" test ! -s err.txt -a -s sheet.toc
