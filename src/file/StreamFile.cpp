@@ -10,7 +10,9 @@
 #include "support/ErrorState.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -32,6 +34,40 @@ void BuildModeText(int32 mode, char *text) {
     *end = 0;
 }
 
+// The record reader and writer move a few bytes at a time; when they are all in the stream
+// buffer's get area, or all fit in its put area, they are copied there directly, as sgetn and
+// sputn would copy them, without the virtual call and the loop of those. The areas' pointers
+// are protected: pointers to the members, formed through this class, reach them in any stream
+// buffer. Transfers of 1 KiB and more are left to the buffer, which may hand them to the
+// system directly.
+class StreamAreas : private std::streambuf {
+public:
+    static const uint32 kCopyLimit = 1024;
+
+    // Takes count (1 or more) bytes from the get area when it holds them all; false, having taken
+    // nothing, otherwise.
+    static bool TakeWaiting(std::streambuf *buffer, char *out, uint32 count) {
+        char *const next = (buffer->*&StreamAreas::gptr)();
+        if (count == 0 || count >= kCopyLimit ||
+            (buffer->*&StreamAreas::egptr)() - next < std::ptrdiff_t(count))
+            return false;
+        std::memcpy(out, next, count);
+        (buffer->*&StreamAreas::gbump)(static_cast<int>(count));
+        return true;
+    }
+    // Puts count (1 or more) bytes into the put area when they all fit in it; false, having put
+    // nothing, otherwise.
+    static bool PutFitting(std::streambuf *buffer, const char *bytes, uint32 count) {
+        char *const next = (buffer->*&StreamAreas::pptr)();
+        if (count == 0 || count >= kCopyLimit ||
+            (buffer->*&StreamAreas::epptr)() - next < std::ptrdiff_t(count))
+            return false;
+        std::memcpy(next, bytes, count);
+        (buffer->*&StreamAreas::pbump)(static_cast<int>(count));
+        return true;
+    }
+};
+
 // What std::istream::read does, without its sentry object: a stream that is not good reads
 // nothing and fails; a short read sets end-of-file and fail, a failed system read bad (and its
 // error number into readError). No stream is tied to another.
@@ -52,7 +88,9 @@ void WriteToBuffer(std::iostream *stream, const char *buffer, uint32 count) {
             stream->setstate(std::ios_base::failbit);
         return;
     }
-    if (stream->rdbuf()->sputn(buffer, count) != static_cast<std::streamsize>(count))
+    std::streambuf *target = stream->rdbuf();
+    if (!StreamAreas::PutFitting(target, buffer, count) &&
+        target->sputn(buffer, count) != static_cast<std::streamsize>(count))
         stream->setstate(std::ios_base::badbit);
 }
 
@@ -267,11 +305,10 @@ BOOL VkStreamFile::TakeBuffered(void *buffer, uint32 count) {
         if (!HasDecoder() || !m_pSectionDecoder->TakeDecoded(m_pSectionReader.get(), buffer, count))
             return FALSE;
     } else {
-        // Bytes already in the buffer: the copy makes no system read, which could fail.
-        std::streambuf *source = m_pStream->rdbuf();
-        if (source->in_avail() < static_cast<std::streamsize>(count))
+        // Only bytes already in the get area: the copy makes no system read, which could fail.
+        // (in_avail would count the bytes the file holds beyond the buffer as well.)
+        if (!StreamAreas::TakeWaiting(m_pStream->rdbuf(), static_cast<char *>(buffer), count))
             return FALSE;
-        source->sgetn(static_cast<char *>(buffer), count);
     }
     m_nBytesRead += count;
     return TRUE;
