@@ -2,8 +2,9 @@
 // kDocumentPages times the page's. A record that does not fit either is left out whole.
 #include "render/BudgetLedger.h"
 
+#include "render/Figures.h"
+
 #include <algorithm>
-#include <cstdio>
 
 namespace render {
 
@@ -31,12 +32,6 @@ const Wording kWordings[] = {
     {"shape or picture left out", "shapes or pictures left out", "fills", "fill",
      "times a page's area", "--max-fill N"},
 };
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
 
 } // namespace
 

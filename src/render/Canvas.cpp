@@ -3,6 +3,7 @@
 // leave the paper undrawn.
 #include "render/Canvas.h"
 
+#include "render/Figures.h"
 #include "render/PngResolution.h"
 #include "support/XmlText.h"
 
@@ -21,12 +22,6 @@ const double kMaxImagePixels = 134217728;
 
 // Bytes of an SVG held back, enough to hold its closing tag.
 const size_t kSvgTailSize = 64;
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
 
 } // namespace
 

@@ -5,10 +5,10 @@
 #include "render/PictureSharpness.h"
 
 #include "render/Canvas.h"
+#include "render/Figures.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
 namespace render {
@@ -17,12 +17,6 @@ namespace {
 
 const size_t kMaxPictures = 100;
 const size_t kMaxPlaces = 4;
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
 
 // "A", "A and B", "A, B and C"; the places past those named counted.
 std::string Listed(const std::vector<std::string> &places, size_t others) {

@@ -8,8 +8,6 @@ using namespace rendertest;
 
 namespace {
 
-const char kHeader[] = "header chars \"QVD\" u32 1 0 0 text \"NeltDraw\" \"8.0\" \"\"\n";
-
 // A text object with one line of the text, in the face at the size.
 std::string TextObject(int y, uint32_t size, const std::string &text) {
     return "2100 i32 10000 " + std::to_string(y) + " i32 0\ndown\n4050 wtext \"DejaVu Sans\" u32 " +
@@ -36,8 +34,9 @@ class PageBudgetTest : public ::testing::TestWithParam<BudgetCase> {};
 TEST_P(PageBudgetTest, LeavesOutWhatPassesTheBudgetWithOneWarning) {
     const BudgetCase &budget = GetParam();
     Scratch scratch;
-    const std::string path = scratch.Build(kHeader + std::string("4000 u32 200000 200000\ndown\n") +
-                                           budget.records + "up\neof\n");
+    const std::string path =
+        scratch.Build(kDocumentHeader + std::string("4000 u32 200000 200000\ndown\n") +
+                      budget.records + "up\neof\n");
     for (const render::Format format :
          {render::Format::kPdf, render::Format::kSvg, render::Format::kPng}) {
         render::RenderOptions options;
@@ -89,7 +88,7 @@ TEST(DocumentBudget, APdfsPagesTogetherHaveThirtyTwoPagesBudgets) {
     const std::string page =
         "4000 u32 100000 100000\ndown\n" + Repeated("4020 i32 0 0 1000 1000 u32 100\n", 3) + "up\n";
     Scratch scratch;
-    const std::string path = scratch.Build(kHeader + Repeated(page, 34) + "eof\n");
+    const std::string path = scratch.Build(kDocumentHeader + Repeated(page, 34) + "eof\n");
     render::RenderOptions options;
     options.budget.objects = 3;
     const Rendering pdf = Render(path, options);

@@ -12,8 +12,6 @@ using namespace rendertest;
 
 namespace {
 
-const char kHeader[] = "header chars \"QVD\" u32 1 0 0 text \"NeltDraw\" \"8.0\" \"\"\n";
-
 struct HostileCase {
     const char *name;
     const char *records; // between the header and the end-of-file record
@@ -226,7 +224,8 @@ TEST_P(HostileInputTest, EndsWithAClearMessage) {
     const HostileCase &hostile = GetParam();
     Scratch scratch;
     scratch.Write("picture.jpg", JpegOfTwoHalves(8, 8, {255, 0, 0}, {0, 0, 255}));
-    const std::string path = scratch.Build(kHeader + std::string(hostile.records) + "eof\n");
+    const std::string path =
+        scratch.Build(kDocumentHeader + std::string(hostile.records) + "eof\n");
     const Rendering rendering = RenderAs(path, hostile.format, 1, hostile.dpi);
     EXPECT_EQ(rendering.done, hostile.drawn) << rendering.error;
     const std::string said =
@@ -247,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, HostileInputTest, ::testing::ValuesIn(kCases
 
 TEST(HostileInput, ARandomPictureIsDrawnAsACrossedFrame) {
     Scratch scratch;
-    const std::string path = scratch.Build(kHeader + std::string(kCases[0].records) + "eof\n");
+    const std::string path =
+        scratch.Build(kDocumentHeader + std::string(kCases[0].records) + "eof\n");
     const Rendering png = RenderAs(path, render::Format::kPng);
     ASSERT_TRUE(png.done) << png.error;
     const Image image(png.bytes);
@@ -264,7 +264,7 @@ TEST(HostileInput, LevelsNestedBeyondTheDeepestKeptArePassedOver) {
         records += "up\n";
     Scratch scratch;
     const Rendering pdf =
-        RenderAs(scratch.Build(kHeader + records + "eof\n"), render::Format::kPdf);
+        RenderAs(scratch.Build(kDocumentHeader + records + "eof\n"), render::Format::kPdf);
     ASSERT_TRUE(pdf.done) << pdf.error;
     EXPECT_NE(Joined(pdf.report.warnings).find("levels nested deeper than 256"), std::string::npos);
 }
@@ -274,7 +274,7 @@ TEST(HostileInput, LevelsNestedBeyondTheDeepestKeptArePassedOver) {
 // are counted.
 TEST(HostileInput, AMillionLineTextObjectIsReadInBoundedTime) {
     Scratch scratch;
-    const std::string prefix = scratch.Build(kHeader + std::string(R"(4000 u32 200000 200000
+    const std::string prefix = scratch.Build(kDocumentHeader + std::string(R"(4000 u32 200000 200000
 down
   4010 i32 0 0 200000 200000
   down
@@ -357,7 +357,7 @@ TEST(HostileInput, PicturesPastThePagesPixelBudgetAreDrawnAsCrossedFrames) {
     };
     Scratch scratch;
     scratch.Write("picture.jpg", JpegDeclaring(8192, 8192));
-    const std::string path = scratch.Build(kHeader + TwentyPictures() + "eof\n");
+    const std::string path = scratch.Build(kDocumentHeader + TwentyPictures() + "eof\n");
     for (const auto &bomb : kCases) {
         render::RenderOptions options;
         options.format = bomb.format;
@@ -389,7 +389,7 @@ TEST(HostileInput, PicturesOfEveryKindPastThePagesPixelBudgetAreNotDecoded) {
     for (const auto &bomb : kCases) {
         Scratch scratch;
         scratch.Write("picture.jpg", bomb.picture);
-        const std::string path = scratch.Build(kHeader + TwentyPictures() + "eof\n");
+        const std::string path = scratch.Build(kDocumentHeader + TwentyPictures() + "eof\n");
         for (const render::Format format : {render::Format::kPdf, render::Format::kPng}) {
             render::RenderOptions options;
             options.format = format;
@@ -423,7 +423,8 @@ TEST(HostileInput, AProgressivePictureOfTooManyScansIsDrawnAsACrossedFrame) {
     for (const auto &bomb : kCases) {
         Scratch scratch;
         scratch.Write("progressive.jpg", ProgressiveJpeg(bomb.side, bomb.side, bomb.scans));
-        const std::string path = scratch.Build(kHeader + std::string(R"(4000 u32 200000 200000
+        const std::string path =
+            scratch.Build(kDocumentHeader + std::string(R"(4000 u32 200000 200000
 down
   4040 i32 20000 20000 180000 180000
   down
@@ -448,7 +449,7 @@ eof
 
 // A page of one text line (the text object at record 4) whose text is given in the text form.
 std::string OneLine(const std::string &text) {
-    return kHeader + std::string(R"(4000 u32 200000 200000
+    return kDocumentHeader + std::string(R"(4000 u32 200000 200000
 down
   2100 i32 20000 100000 i32 0
   down
@@ -521,7 +522,8 @@ TEST(HostileInput, ADocumentPastAReadLimitIsRefusedNamingTheLimit) {
     for (const auto &bomb : kCases) {
         Scratch scratch;
         scratch.Write("zeros.bin", std::string(bomb.zeros, '\0'));
-        const std::string path = scratch.Build(kHeader + std::string(R"(4000 u32 200000 200000
+        const std::string path =
+            scratch.Build(kDocumentHeader + std::string(R"(4000 u32 200000 200000
 compress u32 0 {
   9999 file "zeros.bin"
   endcompress

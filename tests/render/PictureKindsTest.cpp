@@ -56,11 +56,6 @@ Quadrants Seen(const Quadrants &given) {
             OverFill(given.bottomRight)};
 }
 
-std::string Shown(const Rgb &colour) {
-    return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
-           std::to_string(colour.blue);
-}
-
 bool Near(const Rgb &seen, const Rgba &expected, int tolerance) {
     return std::abs(seen.red - expected.red) <= tolerance &&
            std::abs(seen.green - expected.green) <= tolerance &&

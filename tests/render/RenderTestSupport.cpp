@@ -189,4 +189,20 @@ std::string Joined(const std::vector<std::string> &lines) {
     return text;
 }
 
+const char kDocumentHeader[] = "header chars \"QVD\" u32 1 0 0 text \"NeltDraw\" \"8.0\" \"\"\n";
+
+std::string Document(const std::string &pages) {
+    return kDocumentHeader + pages + "eof\n";
+}
+
+bool Near(const Rgb &a, const Rgb &b, int tolerance) {
+    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+           std::abs(a.blue - b.blue) <= tolerance;
+}
+
+std::string Shown(const Rgb &colour) {
+    return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+           std::to_string(colour.blue);
+}
+
 } // namespace rendertest

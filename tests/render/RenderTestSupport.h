@@ -66,4 +66,14 @@ private:
 // Every warning (or note) joined, one a line, for messages and substring checks.
 std::string Joined(const std::vector<std::string> &lines);
 
+// The header record of the tests' documents, in the nel text form.
+extern const char kDocumentHeader[];
+// A document of the header, the pages' records (nel text form) and its end.
+std::string Document(const std::string &pages);
+
+// Whether each channel of a is within tolerance of b's.
+bool Near(const Rgb &a, const Rgb &b, int tolerance);
+// A colour as "red,green,blue", for failure messages.
+std::string Shown(const Rgb &colour);
+
 } // namespace rendertest

@@ -13,26 +13,10 @@ using namespace rendertest;
 
 namespace {
 
-const char kHeader[] = "header chars \"QVD\" u32 1 0 0 text \"NeltDraw\" \"8.0\" \"\"\n";
-
 const Rgb kLeft = {20, 40, 230};
 const Rgb kRight = {30, 190, 60};
 const Rgb kFill = {200, 30, 40};
 const Rgb kWhite = {255, 255, 255};
-
-std::string Document(const std::string &pages) {
-    return kHeader + pages + "eof\n";
-}
-
-bool Near(const Rgb &a, const Rgb &b, int tolerance) {
-    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
-           std::abs(a.blue - b.blue) <= tolerance;
-}
-
-std::string Shown(const Rgb &colour) {
-    return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
-           std::to_string(colour.blue);
-}
 
 render::RenderOptions Png(double dpi) {
     render::RenderOptions options;
