@@ -2,10 +2,11 @@
 """The bundled templates drawn with the examples and with projects made to strain them (a long
 title, long track titles, 30 and 99 tracks, Japanese, right-to-left), looked at in the PDF as a
 reader would: every text span inside its page and inside the part it stands in, inside the disc
-and off its hole on a label, at 4 pt or more, every track drawn; a part's caption outside every
-part, beside its own, where it is cut away; every text over a picture on a plaque that keeps it
-4.5:1 (WCAG's contrast ratio) from whatever the picture holds; and the label as printed: its
-picture round, the paper showing outside the rim and in the hole, the cut lines over the picture.
+and off its hole on a label, at 4 pt or more, every track drawn in each of the template's track
+lists; a part's caption outside every part, beside its own, where it is cut away; every text over
+a picture on a plaque that keeps it 4.5:1 (WCAG's contrast ratio) from whatever the picture
+holds; and the label as printed: its picture round, the paper showing outside the rim and in the
+hole, the cut lines over the picture.
 The Japanese album drawn on a machine whose only faces are DejaVu's names what it cannot draw.
 The examples' documents also as printed: the crop marks at every part's corners and never over a
 part or off the page, on the document's paper and on letter paper (the parts centred), and with
@@ -75,6 +76,13 @@ def parts_of(template):
             if placeholder in CAPTIONS:
                 pages[-1][-1]["captions"].append(CAPTIONS[placeholder])
     return pages
+
+
+def track_lists(template):
+    """How many track lists the template's source holds: one for each track number column."""
+    source = os.path.join(SOURCE, "templates", "ENG", template + ".nel.txt")
+    return sum(line.split() == ["2201", "wchars", '"#1"']
+               for line in open(source, encoding="utf-8"))
 
 
 def project(folder, name, title, tracks, template=None):
@@ -278,8 +286,10 @@ def faults(pdf, template, tracks):
                         nearest_y = min(max(cy, box[1]), box[3])
                         if ((nearest_x - cx) ** 2 + (nearest_y - cy) ** 2) ** 0.5 < hole:
                             found.append(where + ": over the hole")
-    if numbers != tracks:
-        found.append("%d track numbers drawn of %d" % (numbers, tracks))
+    lists = track_lists(TEMPLATES[template])
+    if numbers != tracks * lists:
+        found.append("%d track numbers drawn of %d (%d tracks in %d track lists)"
+                     % (numbers, tracks * lists, tracks, lists))
     if least is None:
         found.append("no text over a picture")
     return found, least

@@ -79,7 +79,11 @@ TEST(SleevioImportExample, TheSummerPartyUsesTheTemplateItsCompanionFileNames) {
     const ExampleCodePage codePage;
     Scratch dir;
     const Document document = Import(SummerPartyProject(), dir);
-    EXPECT_EQ(document.Count("Sommerfest im Garten – Live-Mitschnitt"), 3u);
+    // The title on the front, the spine, the back and the label; the chapters on the back and
+    // in the booklet.
+    EXPECT_EQ(document.Count("Sommerfest im Garten – Live-Mitschnitt"), 4u);
+    for (const char *chapter : {"1.", "Begrüßung", "6.", "Zugabe: „Schön war's“"})
+        EXPECT_EQ(document.Count(chapter), 2u) << chapter;
     for (const char *caption : {"DVD-Cover", "DVD-Inlay", "DVD-Booklet", "DVD-Label"})
         EXPECT_EQ(document.Count(caption), 1u) << caption;
     EXPECT_EQ(document.Count("CD-Cover"), 0u);
