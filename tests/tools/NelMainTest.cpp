@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,7 @@ TEST(NelCommand, AnswersBadUsageWithStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"frobnicate"},
+        {"render", "a.nel", "-o", "a.pdf", "--paper", "a5"},
         {"dump"},
         {"dump", "a.nel", "b.nel"},
         {"dump", "--verbose", "a.nel"},
@@ -28,7 +30,13 @@ TEST(NelCommand, AnswersBadUsageWithStatusTwo) {
     for (const auto &arguments : cases) {
         NelRun run(arguments);
         EXPECT_EQ(run.status, 2) << (arguments.empty() ? "" : arguments[0]);
-        EXPECT_NE(run.errors.find("usage: nel dump"), std::string::npos) << run.errors;
+        // The reason and one usage line, not the whole help that would bury the reason.
+        EXPECT_EQ(run.errors.compare(0, 5, "nel: "), 0) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << run.errors;
+        const std::string command =
+            arguments.empty() || arguments[0] == "frobnicate" ? "dump|build|render" : arguments[0];
+        EXPECT_NE(run.errors.find("\nusage: nel " + command + " "), std::string::npos)
+            << run.errors;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -89,7 +90,12 @@ TEST(NelRender, AnswersBadUsageWithStatusTwo) {
         NelRun run(bad.arguments);
         EXPECT_EQ(run.status, 2) << bad.message;
         EXPECT_NE(run.errors.find(bad.message), std::string::npos) << run.errors;
-        EXPECT_NE(run.errors.find("nel render FILE.nel -o OUT.pdf"), std::string::npos);
+        // One usage line, of the command given.
+        const std::string usage = bad.arguments[0] == "render"
+                                      ? "\nusage: nel render FILE.nel -o OUT.pdf"
+                                      : "\nusage: nel " + bad.arguments[0] + " ";
+        EXPECT_NE(run.errors.find(usage), std::string::npos) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << run.errors;
     }
 }
 

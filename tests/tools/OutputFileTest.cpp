@@ -293,8 +293,9 @@ TEST(OutputFile, RefusesAnInputOrAFolderBeforeWritingAnything) {
                                   folder / "input.nel" + " itself (name another output)"},
         {folder / "dir", folder / "dir" + ": cannot be written: Is a directory"},
         {folder / "dir/", folder / "dir/" + ": cannot be written: Is a directory"},
-        {folder / "missing/out.nel",
-         folder / "missing/out.nel" + ": cannot be written: No such file or directory"},
+        {folder / "missing/out.nel", folder / "missing/out.nel" +
+                                         ": cannot be written: its folder " + folder / "missing" +
+                                         " does not exist"},
     };
     for (const auto &c : cases) {
         std::string error;

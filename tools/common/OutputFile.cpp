@@ -22,6 +22,16 @@ std::string FileNameOf(const std::string &path) {
     return std::filesystem::path(path).filename().string();
 }
 
+// Why no temporary file could be made in the destination's folder: the folder is at fault, not
+// the file that does not exist yet, so the reason names it and says whether it is missing.
+std::string FolderReason(const std::string &folder, const std::string &reason) {
+    int mode = 0;
+    std::string unknown;
+    if (KindOfPath(folder, &mode, &unknown) == PathKind::kMissing && unknown.empty())
+        return "its folder " + folder + " does not exist";
+    return "no file can be made in its folder " + folder + ": " + reason;
+}
+
 std::string Shown(const std::string &destination) {
     return destination == "-" ? std::string("standard output") : destination;
 }
@@ -86,7 +96,7 @@ bool OutputFile::Open(const std::vector<std::string> &inputs, std::string *error
     const std::string base = m_bToFile ? FileNameOf(m_sTarget) : "output";
     m_pFile = CreateTemporary(folder, base, &m_sTemporary, &reason);
     if (m_pFile == nullptr)
-        return Refuse(reason, error);
+        return Refuse(m_bToFile ? FolderReason(folder, reason) : reason, error);
     if (m_staging == kStaged) {
         // The writer opens the file by its name.
         std::fclose(m_pFile);

@@ -81,6 +81,16 @@ const char kUsage[] =
     "in nel(1) and in " NEL_FORMAT_DOC ".\n"
     "Exit status: 0 done, 1 failed, 2 bad usage.\n";
 
+// The one line under the reason of a command line that cannot work, for the command given.
+std::string ShortUsage(const std::string &command) {
+    const char *form = command == "dump"    ? "dump [--json] FILE.nel [-o OUT.nel.txt]"
+                       : command == "build" ? "build FILE.nel.txt [-o OUT.nel]"
+                       : command == "render"
+                           ? "render FILE.nel -o OUT.pdf|OUT.svg|OUT.png|- [OPTIONS]"
+                           : "dump|build|render FILE [-o OUT] [OPTIONS]";
+    return std::string("usage: nel ") + form + "  (see nel --help)\n";
+}
+
 struct Options {
     bool json = false;
     bool force = false; // a native document may be written to a terminal
@@ -161,8 +171,10 @@ int Print(FILE *out, FILE *err, const std::string &text) {
     return kExitOk;
 }
 
-int Usage(FILE *err, const std::string &message) {
-    std::fprintf(err, "nel: %s\n%s", tools::Printable(message).c_str(), kUsage);
+// The reason and one usage line, as sleevio-import says it: the whole usage would bury the reason.
+int Usage(FILE *err, const std::string &command, const std::string &message) {
+    std::fprintf(err, "nel: %s\n%s", tools::Printable(message).c_str(),
+                 ShortUsage(command).c_str());
     return kExitUsage;
 }
 
@@ -295,7 +307,7 @@ int Render(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE 
     render.maxInput = kDefaultMaxInput;
     std::string error;
     if (!ParseRenderArguments(arguments, &render, &error))
-        return Usage(err, error);
+        return Usage(err, "render", error);
     if (render.help)
         return Print(out, err, kUsage);
     if (render.options.format != render::Format::kSvg &&
@@ -325,7 +337,7 @@ int Render(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE 
 
 int Run(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE *err) {
     if (arguments.empty())
-        return Usage(err, "a command is needed");
+        return Usage(err, "", "a command is needed");
     const std::string &command = arguments[0];
     if (command == "--help" || command == "-h" || command == "help")
         return Print(out, err, kUsage);
@@ -334,7 +346,7 @@ int Run(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE *er
     if (command == "render")
         return Render(arguments, in, out, err);
     if (command != "dump" && command != "build")
-        return Usage(err, "unknown command '" + command + "'");
+        return Usage(err, "", "unknown command '" + command + "'");
     Options options;
     bool haveInput = false;
     bool haveOutput = false;
@@ -348,31 +360,33 @@ int Run(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE *er
             options.force = true;
         } else if (argument == "-o") {
             if (i + 1 >= arguments.size() || haveOutput)
-                return Usage(err, "-o takes one output file");
+                return Usage(err, command, "-o takes one output file");
             options.output = arguments[++i];
             haveOutput = true;
         } else if (argument == "--max-input") {
             if (i + 1 >= arguments.size() || !tools::ParseSize(arguments[i + 1], &options.maxInput))
-                return Usage(err, "--max-input takes a number of bytes (K, M or G may follow)");
+                return Usage(err, command,
+                             "--max-input takes a number of bytes (K, M or G may follow)");
             ++i;
         } else if ((argument == "--max-record" || argument == "--max-ratio") && command == "dump") {
             uint64 *limit =
                 argument == "--max-record" ? &options.limits.record : &options.limits.ratio;
             if (i + 1 >= arguments.size() || !tools::ParseSize(arguments[i + 1], limit) ||
                 *limit == 0)
-                return Usage(err, argument + " takes a number above 0 (K, M or G may follow)");
+                return Usage(err, command,
+                             argument + " takes a number above 0 (K, M or G may follow)");
             ++i;
         } else if (argument.size() > 1 && argument[0] == '-') {
-            return Usage(err, "unknown option '" + argument + "'");
+            return Usage(err, command, "unknown option '" + argument + "'");
         } else if (!haveInput) {
             options.input = argument;
             haveInput = true;
         } else {
-            return Usage(err, "one input file only");
+            return Usage(err, command, "one input file only");
         }
     }
     if (!haveInput)
-        return Usage(err, "an input file is needed");
+        return Usage(err, command, "an input file is needed");
     if (command == "dump") {
         if (!haveOutput)
             options.output = "-";
@@ -383,7 +397,7 @@ int Run(const std::vector<std::string> &arguments, FILE *in, FILE *out, FILE *er
         const std::string &input = options.input;
         if (input.size() <= suffix.size() ||
             input.compare(input.size() - suffix.size(), suffix.size(), suffix) != 0)
-            return Usage(err, "-o is needed when the input does not end in .txt");
+            return Usage(err, command, "-o is needed when the input does not end in .txt");
         options.output = input.substr(0, input.size() - suffix.size());
     }
     return Build(options, in, out, err);

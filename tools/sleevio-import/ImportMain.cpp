@@ -520,9 +520,14 @@ bool RenderDocument(const CommandLine &line, const std::string &project,
                 Say(console, project + ": note: " + note);
         }
         if (!outcome.done) {
-            Say(console, project + ": cannot render " +
-                             (output == "-" ? std::string("to standard output") : output) + ": " +
-                             outcome.reason);
+            // A file that cannot be written is named by the reason already.
+            const bool named = outcome.reason.compare(0, output.size() + 2, output + ": ") == 0;
+            Say(console,
+                project + ": " +
+                    (named ? outcome.reason
+                           : "cannot render " +
+                                 (output == "-" ? std::string("to standard output") : output) +
+                                 ": " + outcome.reason));
             rendered = false;
             *usage = *usage || outcome.usage;
         } else if (line.verbose) {

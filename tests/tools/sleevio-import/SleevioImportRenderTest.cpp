@@ -307,8 +307,8 @@ TEST_F(SleevioImportRender, ARenderingThatCannotBeWrittenFailsTheImportAndKeepsT
     const ToolRun run =
         RunTool({"--module", ModulePath(), AlbumProject(), "-o", dir / "a.nel", "--pdf", missing});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("cannot render " + missing + ": " + missing +
-                           ": cannot be written: No such file or directory"),
+    EXPECT_NE(run.err.find(": " + missing + ": cannot be written: its folder " +
+                           dir / "no-such-folder" + " does not exist\n"),
               std::string::npos)
         << run.err;
     EXPECT_TRUE(Exists(dir / "a.nel"));
