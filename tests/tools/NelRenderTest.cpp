@@ -127,16 +127,20 @@ TEST(NelRender, AFailedRenderingLeavesNoFileAndKeepsAnExistingOne) {
 TEST(NelRender, NamesADocumentItCannotReadWithTheReason) {
     RenderFolder folder;
     folder.Write("plain.nel", "not a document");
+    folder.Write("album.TOC", "TITLE \"A project\"\r\n");
     std::filesystem::create_directory(folder / "folder.nel");
     ASSERT_EQ(mkfifo((folder / "fifo.nel").c_str(), 0600), 0);
     const struct {
         std::string input;
-        const char *error;
+        std::string error;
     } kCases[] = {
         {folder / "missing.nel", ": cannot be read: No such file or directory"},
         {folder / "folder.nel", ": cannot be read: Is a directory"},
         {folder / "fifo.nel", ": cannot be read: not a regular file (a device, FIFO or socket)"},
         {folder / "plain.nel", ": not a native document: it does not begin with the signature"},
+        {folder / "album.TOC", ": not a native document: it does not begin with the signature; a "
+                               "project or cue sheet is imported first: sleevio-import " +
+                                   folder / "album.TOC" + " --pdf"},
     };
     for (const auto &bad : kCases) {
         NelRun run({"render", bad.input, "-o", folder / "out.svg"});

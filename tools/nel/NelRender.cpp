@@ -7,10 +7,12 @@
 #include "PrintOption.h"
 #include "RenderedFile.h"
 #include "SizeOption.h"
+#include "record/NeltFile.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <strings.h>
 
 namespace nel {
 
@@ -46,6 +48,15 @@ bool ParseDpi(const std::string &text, double *value) {
         return false;
     *value = number;
     return true;
+}
+
+// A name sleevio-import takes as a project or cue sheet, by its extension in any case.
+bool IsImportInput(const std::string &name) {
+    for (const char *extension : {".toc", ".cue"}) {
+        if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, extension) == 0)
+            return true;
+    }
+    return false;
 }
 
 // The limits a user may raise, each a number above 0 (K, M and G multiply by 1024).
@@ -172,6 +183,10 @@ bool RenderFile(const RenderArguments &render, const std::string &document, cons
                          tools::Printable(file == "-" ? "standard output" : file).c_str());
     }
     *reason = outcome.reason;
+    // What a person has before an import is a project or a cue sheet: say how it is drawn.
+    if (outcome.reason == CNeltFile::kNotNativeText && IsImportInput(document))
+        *reason += "; a project or cue sheet is imported first: sleevio-import " +
+                   tools::Printable(name) + " --pdf";
     *usage = outcome.usage;
     return outcome.done;
 }
