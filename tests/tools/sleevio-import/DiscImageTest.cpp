@@ -90,5 +90,19 @@ TEST(DiscImage, RefusesWhatLibcdioCannotOpen) {
     EXPECT_EQ(dir.Files(), std::vector<std::string>{"notes.txt"});
 }
 
+// libcdio's first word names the cause, its last only that the open failed.
+TEST(DiscImage, ACueSheetWhoseDataFileIsMissingSaysSo) {
+    Scratch dir;
+    WriteFile(dir / "lost.cue",
+              "FILE \"lost.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    const ToolRun run = RunTool({"--module", ModulePath(), "--disc", dir / "lost.cue"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("lost.cue: cannot be opened as a disc or disc image: could not "
+                           "retrieve file info for `" +
+                           dir / "lost.bin" + "': No such file or directory"),
+              std::string::npos)
+        << run.err;
+}
+
 } // namespace
 } // namespace importtest

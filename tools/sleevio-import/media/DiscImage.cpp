@@ -16,11 +16,14 @@ namespace host {
 
 namespace {
 
-std::string g_sLastLog;
+// libcdio's warnings of the last open: the first names the cause ("could not retrieve file
+// info for `album.bin'"), the last only that the open failed ("init failed").
+std::string g_sOpenLog;
 
 void KeepLog(cdio_log_level_t level, const char *message) {
-    if (level >= CDIO_LOG_WARN && message != nullptr)
-        g_sLastLog = message;
+    if (level < CDIO_LOG_WARN || message == nullptr || g_sOpenLog.size() > 1000)
+        return;
+    g_sOpenLog += (g_sOpenLog.empty() ? "" : "; ") + std::string(message);
 }
 
 struct CdioCloser {
@@ -63,7 +66,7 @@ std::string CdText(cdtext_t *text, cdtext_field_t field, track_t track) {
 bool ReadDiscContents(const std::string &source, DiscContents *contents, std::string *reason) {
     *contents = DiscContents();
     cdio_log_set_handler(KeepLog);
-    g_sLastLog.clear();
+    g_sOpenLog.clear();
     std::string device = source;
     if (device.empty()) {
         char *found = cdio_get_default_device(nullptr);
@@ -77,10 +80,10 @@ bool ReadDiscContents(const std::string &source, DiscContents *contents, std::st
     std::unique_ptr<CdIo_t, CdioCloser> disc(cdio_open(device.c_str(), DRIVER_UNKNOWN));
     if (disc == nullptr) {
         *reason = "cannot be opened as a disc or disc image" +
-                  (g_sLastLog.empty() ? std::string(" (libcdio opens devices, cue sheets with "
+                  (g_sOpenLog.empty() ? std::string(" (libcdio opens devices, cue sheets with "
                                                     "their BIN file, cdrdao .toc files and NRG "
                                                     "images)")
-                                      : ": " + g_sLastLog);
+                                      : ": " + g_sOpenLog);
         return false;
     }
     const track_t first = cdio_get_first_track_num(disc.get());
