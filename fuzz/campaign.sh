@@ -50,8 +50,10 @@ entry project_reader_cp932 project_reader toc.dict SLEEVIO_CODEPAGE=932
 entry companion_xml companion_xml xml.dict
 entry import import nel.dict
 # GLib and Pango allocate process-wide state the first time an input takes a new path, which
-# the check after each input takes for a leak (fuzz/README.md).
-entry render render nel.dict "" -detect_leaks=0
+# the check after each input takes for a leak; Cairo's own leak of a font subset is told from
+# ours only on whole stacks, which make the run ten times slower: the renderer's corpus is
+# replayed with them instead (fuzz/README.md).
+entry render render nel.dict ASAN_OPTIONS=detect_leaks=0 -detect_leaks=0
 entry nel_text nel_text nel-text.dict
 entry cue_sheet cue_sheet cue.dict SLEEVIO_CODEPAGE=1252
 entry cue_sheet_cp932 cue_sheet cue.dict SLEEVIO_CODEPAGE=932
