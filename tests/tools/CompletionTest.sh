@@ -57,8 +57,8 @@ expect() {
         COMP_LINE=$2 COMP_POINT=${#2} COMP_TYPE=9 COMP_KEY=9
         shift 2
         COMP_WORDS=("$@") COMP_CWORD=$(($# - 1))
-        spec=$(complete -p "$1") || exit 1
-        function=${spec##*-F }
+        registered=$(complete -p "$1") || exit 1
+        function=${registered##*-F }
         "${function%% *}"
         printf "%s\n" "${COMPREPLY[@]}"' completion "$completion" "$line" "${words[@]}" |
         LC_ALL=C sort)
