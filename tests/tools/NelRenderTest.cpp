@@ -2,6 +2,7 @@
 // part of the POSIX build only.
 #include "NelMain.h"
 #include "NelTestSupport.h"
+#include "common/PngSize.h"
 #include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -180,17 +181,6 @@ std::string ThreePages(const std::string &lastHeight = "30000") {
     return "4000 u32 100000 50000\n4000 u32 60000 40000\n4000 u32 20000 " + lastHeight + "\neof\n";
 }
 
-// The width and height of a PNG, from its header.
-std::pair<int, int> PngSize(const std::string &png) {
-    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
-        return {0, 0};
-    const auto number = [&](size_t at) {
-        return int(uint8_t(png[at])) << 24 | int(uint8_t(png[at + 1])) << 16 |
-               int(uint8_t(png[at + 2])) << 8 | int(uint8_t(png[at + 3]));
-    };
-    return {number(16), number(20)};
-}
-
 TEST(NelRender, AnSvgOrPngWithoutPageDrawsEveryPageIntoAFileOfItsOwn) {
     RenderFolder folder;
     const std::string document = folder.Document("three.nel", ThreePages());
@@ -200,7 +190,7 @@ TEST(NelRender, AnSvgOrPngWithoutPageDrawsEveryPageIntoAFileOfItsOwn) {
     std::string listed;
     for (int page = 1; page <= 3; ++page) {
         const std::string name = folder / ("Three-" + std::to_string(page) + ".PNG");
-        EXPECT_EQ(PngSize(ReadText(name)), sizes[page - 1]) << name;
+        EXPECT_EQ(testsupport::PngSize(ReadText(name)), sizes[page - 1]) << name;
         listed += "nel: " + document + " -> " + name + "\n";
     }
     EXPECT_EQ(run.errors, listed);
@@ -209,7 +199,7 @@ TEST(NelRender, AnSvgOrPngWithoutPageDrawsEveryPageIntoAFileOfItsOwn) {
 
     NelRun one({"render", document, "-o", folder / "second.png", "--dpi", "72", "--page", "2"});
     ASSERT_EQ(one.status, 0) << one.errors;
-    EXPECT_EQ(PngSize(ReadText(folder / "second.png")), sizes[1]);
+    EXPECT_EQ(testsupport::PngSize(ReadText(folder / "second.png")), sizes[1]);
     NelRun svg({"render", document, "-o", folder / "three.svg"});
     ASSERT_EQ(svg.status, 0) << svg.errors;
     for (const char *name : {"three-1.svg", "three-2.svg", "three-3.svg"})
@@ -306,7 +296,7 @@ TEST(NelRender, StandardOutputTakesAPdfOrOnePage) {
             EXPECT_EQ(run.output, "");
         }
         if (output.size.first != 0) {
-            EXPECT_EQ(PngSize(run.output), output.size);
+            EXPECT_EQ(testsupport::PngSize(run.output), output.size);
         }
     }
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"one.nel", "three.nel"}));

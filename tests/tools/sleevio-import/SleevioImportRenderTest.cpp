@@ -2,6 +2,8 @@
 // a person's tools read it: pdfinfo, pdftotext -layout and pdfimages -list (poppler-utils).
 #include "ImportTestSupport.h"
 
+#include "common/PngSize.h"
+
 #include <zlib.h>
 
 #include <csignal>
@@ -33,17 +35,6 @@ std::string Poppler(const std::vector<std::string> &command) {
     const ToolRun run = RunCommand(command);
     EXPECT_EQ(run.status, 0) << command[0] << ": " << run.err;
     return run.out;
-}
-
-// The width and height of a PNG, from its header.
-std::pair<int, int> PngSize(const std::string &png) {
-    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
-        return {0, 0};
-    const auto number = [&](size_t at) {
-        return int(uint8_t(png[at])) << 24 | int(uint8_t(png[at + 1])) << 16 |
-               int(uint8_t(png[at + 2])) << 8 | int(uint8_t(png[at + 3]));
-    };
-    return {number(16), number(20)};
 }
 
 std::string BigEndian32(uint32 value) {
@@ -203,7 +194,7 @@ TEST_F(SleevioImportRender, PaperLetterCentresEveryPagesPartsOnALetterPage) {
     // Every page's PNG on its letter page: 1275 x 1650 pixels at 150 dpi, the last row a pixel
     // more at most where the page's size in pixels is rounded up.
     for (const char *page : {"album-1.png", "album-2.png"}) {
-        const std::pair<int, int> size = PngSize(ReadFile(dir / page));
+        const std::pair<int, int> size = testsupport::PngSize(ReadFile(dir / page));
         EXPECT_EQ(size.first, 1275) << page;
         EXPECT_NEAR(size.second, 1650, 1) << page;
     }
@@ -349,7 +340,7 @@ TEST_F(SleevioImportRender, PageDrawsTheOnePageAskedForIntoTheFileNamed) {
         RunTool({"--module", ModulePath(), SummerPartyProject(), "-o", dir / "party.nel", "--page",
                  "2", "--png", dir / "back.png", "--svg", "-v"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(PngSize(ReadFile(dir / "back.png")), std::make_pair(1241, 1754));
+    EXPECT_EQ(testsupport::PngSize(ReadFile(dir / "back.png")), std::make_pair(1241, 1754));
     EXPECT_NE(ReadFile(dir / "party.svg").find("<svg"), std::string::npos);
     EXPECT_EQ(dir.Files(), (std::vector<std::string>{"back.png", "party.nel", "party.svg"}));
     EXPECT_NE(run.err.find(" -> " + dir / "back.png\n"), std::string::npos) << run.err;
