@@ -363,9 +363,10 @@ void Canvas::FillPlaque(const Box &box, double x, double y, double rotation, con
     const double turn = rotation * M_PI / 180;
     const double ux = std::cos(turn), uy = -std::sin(turn);
     const double vx = std::sin(turn), vy = std::cos(turn);
+    const Box view = View();
     Box page = {1e300, 1e300, -1e300, -1e300};
-    for (const double cx : {0.0, m_nWidth})
-        for (const double cy : {0.0, m_nHeight}) {
+    for (const double cx : {view.x0, view.x1})
+        for (const double cy : {view.y0, view.y1}) {
             const double s = (cx - x) * ux + (cy - y) * uy;
             const double t = (cx - x) * vx + (cy - y) * vy;
             page = {std::min(page.x0, s), std::min(page.y0, t), std::max(page.x1, s),
