@@ -281,14 +281,25 @@ int32 CompressedSectionDecoder::ReadSection(CompressedSectionReader *reader, voi
 
 bool CompressedSectionDecoder::TakeDecoded(CompressedSectionReader *reader, void *out,
                                            uint32 count) {
-    // The bytes delivered are counted into the crc later, from m_nCrcFrom on.
-    if (reader == nullptr || reader->m_cMode != 'r' || !reader->m_bInflating ||
-        reader->m_nHeldCount != 0 || reader->m_eStatus == SectionStatus::kDataError ||
-        reader->m_nOutputEnd - reader->m_nOutputStart < count || count == 0)
+    const uint8 *decoded = nullptr;
+    if (count == 0 || Decoded(reader, &decoded) < count)
         return false;
-    std::memcpy(out, reader->m_pOutput.get() + reader->m_nOutputStart, count);
+    std::memcpy(out, decoded, count);
     reader->m_nOutputStart += count;
     return true;
+}
+
+uint32 CompressedSectionDecoder::Decoded(CompressedSectionReader *reader, const uint8 **bytes) {
+    // The bytes delivered are counted into the crc later, from m_nCrcFrom on.
+    if (reader == nullptr || reader->m_cMode != 'r' || !reader->m_bInflating ||
+        reader->m_nHeldCount != 0 || reader->m_eStatus == SectionStatus::kDataError)
+        return 0;
+    *bytes = reader->m_pOutput.get() + reader->m_nOutputStart;
+    return reader->m_nOutputEnd - reader->m_nOutputStart;
+}
+
+void CompressedSectionDecoder::SkipDecoded(CompressedSectionReader *reader, uint32 count) {
+    reader->m_nOutputStart += count;
 }
 
 int32 CompressedSectionDecoder::PeekSection(CompressedSectionReader *reader, char *out) {

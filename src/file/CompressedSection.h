@@ -93,6 +93,12 @@ public:
     // (no peeked byte held, no data error): as ReadSection would, without decoding. False,
     // delivering nothing, otherwise.
     bool TakeDecoded(CompressedSectionReader *reader, void *out, uint32 count);
+    // The bytes decoded ahead that the next reads would deliver (none while a peeked byte is
+    // held or after a data error): their count, with where they stand in bytes. They stay
+    // there until a read or SkipDecoded takes them.
+    uint32 Decoded(CompressedSectionReader *reader, const uint8 **bytes);
+    // Takes count bytes of those Decoded shows, as a read would, without copying them.
+    void SkipDecoded(CompressedSectionReader *reader, uint32 count);
     // 1 with the next byte in out, held for the next read; 0 at the end; failures as above.
     int32 PeekSection(CompressedSectionReader *reader, char *out);
     // Finishes the section: when the DEFLATE data has ended (decoding what remains of it if

@@ -55,6 +55,16 @@ public:
         (buffer->*&StreamAreas::gbump)(static_cast<int>(count));
         return true;
     }
+    // The bytes waiting in the get area: their count, with where they stand in next.
+    static uint32 Waiting(std::streambuf *buffer, const uint8 **next) {
+        char *const from = (buffer->*&StreamAreas::gptr)();
+        *next = reinterpret_cast<const uint8 *>(from);
+        return static_cast<uint32>((buffer->*&StreamAreas::egptr)() - from);
+    }
+    // Takes count of the bytes Waiting shows.
+    static void Skip(std::streambuf *buffer, uint32 count) {
+        (buffer->*&StreamAreas::gbump)(static_cast<int>(count));
+    }
     // Puts count (1 or more) bytes into the put area when they all fit in it; false, having put
     // nothing, otherwise.
     static bool PutFitting(std::streambuf *buffer, const char *bytes, uint32 count) {
@@ -312,6 +322,25 @@ BOOL VkStreamFile::TakeBuffered(void *buffer, uint32 count) {
     }
     m_nBytesRead += count;
     return TRUE;
+}
+
+uint32 VkStreamFile::BufferedBytes(const uint8 **bytes, uint32 limit) {
+    if (m_pStream == nullptr || !m_pStream->good())
+        return 0;
+    uint32 count = 0;
+    if (!m_bCompressing)
+        count = StreamAreas::Waiting(m_pStream->rdbuf(), bytes);
+    else if (HasDecoder())
+        count = m_pSectionDecoder->Decoded(m_pSectionReader.get(), bytes);
+    return count < limit ? count : limit;
+}
+
+void VkStreamFile::SkipBuffered(uint32 count) {
+    if (m_bCompressing)
+        m_pSectionDecoder->SkipDecoded(m_pSectionReader.get(), count);
+    else
+        StreamAreas::Skip(m_pStream->rdbuf(), count);
+    m_nBytesRead += count;
 }
 
 VkFile &VkStreamFile::WriteChar(const char &ch) {

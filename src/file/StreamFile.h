@@ -65,6 +65,12 @@ public:
     // then ends as ReadChecked would, and as reads of its parts one after the other would. False,
     // having read nothing, otherwise.
     BOOL TakeBuffered(void *buffer, uint32 count);
+    // The bytes TakeBuffered could take now, at most limit of them: their count, with where
+    // they stand in bytes (0 when the stream is not in good state). They stay until a read or
+    // SkipBuffered takes them; writing to another file leaves them in place.
+    uint32 BufferedBytes(const uint8 **bytes, uint32 limit);
+    // Takes count bytes of those BufferedBytes shows, as reading them would.
+    void SkipBuffered(uint32 count);
 
     // Lets the compressed sections read from now on inflate at most bytes in all; past that
     // their reads fail with kLimitReached. Without it sections inflate whatever their data

@@ -67,6 +67,13 @@ public:
     // the importer's record callback with the filter object as context.
     int32 RewriteRecord(CNeltFileRecord *record);
     static int32 OnTemplateRecord(void *context, CNeltFileRecord *record);
+    // The record copy beside the callback (RecordCallback.h): a record that RewriteRecord
+    // would write as it stands, numbered in step, is counted as written and goes to the
+    // exporter with its run, untouched.
+    BOOL CopiesUnchanged(uint32 tag, const uint8 *body, uint32 size, int32 sequenceNumber);
+    static BOOL OnTemplateCopy(void *context, uint32 tag, const uint8 *body, uint32 size,
+                               int32 sequenceNumber);
+    static void OnTemplateRun(void *context, const uint8 *records, uint32 size, uint32 count);
 
     // The conversion state, for inspection.
     const StringList &TextKeys() const { return m_aTextKeys; }

@@ -36,13 +36,19 @@ HRESULT CFilter::ImportProject(BSTR bsImportName, IStream *pNelStream) {
         // The template's own header is its record 1: its first content record is number 2,
         // the number of the output record after the header written above.
         m_nNextRecord = 2;
-        std::unique_ptr<CNelImport> importer(CreateImporter(HostReadLimits()));
+        std::unique_ptr<CImporter> importer(CreateImporter(HostReadLimits()));
+        // Records the rewriter would write as they stand go from the template's buffer to the
+        // output in runs, without a record buffer each.
+        RecordCopy copy;
+        copy.context = this;
+        copy.copies = &CFilter::OnTemplateCopy;
+        copy.take = &CFilter::OnTemplateRun;
         // A path the platform cannot take is refused whole: cut, it would name another file.
         std::string path;
         written = importer && BstrToAnsiPath(m_bsTemplatePath.Get(), kMaxComposedPath, &path) &&
                   importer->OpenFile(path.c_str()) &&
                   importer->SetRecordCallback(this, &CFilter::OnTemplateRecord) &&
-                  importer->ReadAllRecords();
+                  importer->SetRecordCopy(copy) && importer->ReadAllRecords();
     }
     written = written && m_pExporter->WriteTagOnlyRecord(kTagEndOfFile, nullptr);
     // The document is whole only when every byte reached the host's stream, the last flush

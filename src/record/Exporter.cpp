@@ -101,6 +101,16 @@ BOOL CExporter::WriteTagOnlyRecord(uint32 tag, int32 *recordNumber) {
     return WriteRecord(&record, recordNumber);
 }
 
+BOOL CExporter::WriteFramedRecords(const void *records, uint32 size, uint32 count,
+                                   int32 *recordNumber) {
+    if (!m_pRecordFile)
+        return FALSE;
+    const int32 number = m_pRecordFile->WriteFramedRecords(records, size, count);
+    if (recordNumber != nullptr)
+        *recordNumber = number;
+    return TRUE;
+}
+
 BOOL CExporter::GetMemoryBlock(void **data, int32 *size) {
     if (data == nullptr || size == nullptr || !m_pMemoryDestination)
         return FALSE;

@@ -26,6 +26,11 @@ public:
     // recordNumber when that is not null. False only without a record or before an open.
     virtual BOOL WriteRecord(CNeltFileRecord *record, int32 *recordNumber) = 0;
     virtual BOOL WriteTagOnlyRecord(uint32 tag, int32 *recordNumber) = 0;
+    // Appends count records already framed, size bytes of headers and bodies as another
+    // document holds them (a run a reader's record copy took, RecordCallback.h), and counts
+    // them; the last one's number as WriteRecord gives it. False only before an open.
+    virtual BOOL WriteFramedRecords(const void *records, uint32 size, uint32 count,
+                                    int32 *recordNumber) = 0;
     virtual BOOL GetMemoryBlock(void **data, int32 *size) = 0;
     // Writes out what the destination still buffers and tells whether everything written
     // since the open, this last write included, reached it. False before an open.
@@ -44,6 +49,8 @@ public:
     BOOL OpenMemory() override;
     BOOL WriteRecord(CNeltFileRecord *record, int32 *recordNumber) override;
     BOOL WriteTagOnlyRecord(uint32 tag, int32 *recordNumber) override;
+    BOOL WriteFramedRecords(const void *records, uint32 size, uint32 count,
+                            int32 *recordNumber) override;
     BOOL GetMemoryBlock(void **data, int32 *size) override;
     BOOL DestinationHealthy() override;
 

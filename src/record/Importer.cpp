@@ -110,6 +110,13 @@ BOOL CImporter::SetRecordCallback(void *context, RecordCallback callback) {
     return TRUE;
 }
 
+BOOL CImporter::SetRecordCopy(const RecordCopy &copy) {
+    if (!m_pRecordFile)
+        return FALSE;
+    m_pRecordFile->SetRecordCopy(copy);
+    return TRUE;
+}
+
 BOOL CImporter::ReadAllRecords() {
     if (!m_pRecordFile)
         return FALSE;
@@ -148,7 +155,7 @@ CNelImport *CreateImporter() {
     return new (std::nothrow) CImporter;
 }
 
-CNelImport *CreateImporter(const RecordReadLimits &limits) {
+CImporter *CreateImporter(const RecordReadLimits &limits) {
     CImporter *importer = new (std::nothrow) CImporter;
     if (importer != nullptr)
         importer->SetReadLimits(limits);

@@ -55,6 +55,10 @@ public:
     // The system's error number of a read of the source that failed (an I/O error), 0 when
     // none did: why an open or a reading that stopped could not go on.
     int32 SourceReadError() const;
+    // Records the caller takes unchanged from the reader's buffer instead of through the
+    // callback (RecordCallback.h); like SetRecordCallback, after a successful open. False when
+    // no record file exists.
+    BOOL SetRecordCopy(const RecordCopy &copy);
     // Sees the records the reader's own handlers consume; set before the source is opened.
     void SetObserver(CNeltFileObserver *observer) { m_pObserver = observer; }
     // The record reader once a source is open: where reading stopped. Null before.
@@ -85,4 +89,4 @@ private:
 // A new importer with nothing attached (and the read limits given), or null when memory runs
 // out.
 CNelImport *CreateImporter();
-CNelImport *CreateImporter(const RecordReadLimits &limits);
+CImporter *CreateImporter(const RecordReadLimits &limits);

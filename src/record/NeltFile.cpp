@@ -132,6 +132,8 @@ BOOL CNeltFile::ReadNextRecord() {
         ReportInternalErrorAt(kReaderErrorSource, kNextRecordWithoutFile);
         return FALSE;
     }
+    if (m_copy.copies != nullptr && m_copy.take != nullptr)
+        CopyBufferedRecords();
     if (!ReadRecordHeader())
         return Failed(RecordReadFailure::kHeader);
     CNeltFileRecordHandler *handler = FindHandler(m_nCurrentTag);
@@ -157,6 +159,38 @@ BOOL CNeltFile::ReadNextRecord() {
     const BOOL result = handler->HandleRecord(record.get());
     m_pSpareRecord = std::move(record);
     return result || Failed(RecordReadFailure::kHandler);
+}
+
+void CNeltFile::CopyBufferedRecords() {
+    // Only the own default handler calls the callback the copy stands in for.
+    CNeltFileRecordHandler *const callbackHandler = m_pOwnDefaultHandler.get();
+    if (callbackHandler == nullptr || m_pDefaultHandler != callbackHandler ||
+        m_pStreamFile == nullptr)
+        return;
+    const uint8 *bytes = nullptr;
+    const uint32 buffered = m_pStreamFile->BufferedBytes(&bytes, kCopyRunLimit - 1);
+    uint32 length = 0;
+    uint32 count = 0;
+    // Each record as ReadNextRecord would take it: counted, within the record limit, and
+    // handled by the default handler.
+    while (buffered - length >= 8) {
+        const uint8 *const header = bytes + length;
+        const uint32 tag = LittleEndian32(header);
+        const uint32 size = LittleEndian32(header + 4);
+        if (size > buffered - length - 8 || !WithinRecordLimit(size) ||
+            FindHandler(tag) != callbackHandler ||
+            !m_copy.copies(m_copy.context, tag, header + 8, size, m_nSequenceCount + 1))
+            break;
+        ++m_nSequenceCount;
+        m_nCurrentTag = tag;
+        m_nCurrentSize = size;
+        length += 8 + size;
+        ++count;
+    }
+    if (count == 0)
+        return;
+    m_copy.take(m_copy.context, bytes, length, count);
+    m_pStreamFile->SkipBuffered(length);
 }
 
 BOOL CNeltFile::Failed(RecordReadFailure failure) {
@@ -199,11 +233,6 @@ MorvaneFileRecord *CNeltFile::ReadRecordBody() {
     return record.release();
 }
 
-BOOL CNeltFile::WithinRecordLimit(uint32 size) {
-    m_bRecordLimitReached = m_nRecordLimit != 0 && size > m_nRecordLimit;
-    return !m_bRecordLimitReached;
-}
-
 BOOL CNeltFile::SkipBody(uint32 size) {
     if (!WithinRecordLimit(size))
         return FALSE;
@@ -237,6 +266,12 @@ int32 CNeltFile::WriteRecord(CNeltFileRecord *record) {
         written = WriteBytes(header, sizeof header) && WriteBytes(body, size);
     }
     ++m_nSequenceCount;
+    return written ? m_nSequenceCount : 0;
+}
+
+int32 CNeltFile::WriteFramedRecords(const void *records, uint32 size, uint32 count) {
+    const BOOL written = WriteBytes(records, size);
+    m_nSequenceCount += int32(count);
     return written ? m_nSequenceCount : 0;
 }
 

@@ -84,12 +84,20 @@ public:
     BOOL HasFile() const { return m_pFile != nullptr; }
     // Hands both to the own default handler, when it exists.
     void SetRecordCallback(void *context, RecordCallback callback);
+    // Records the caller takes unchanged from the reader's buffer (RecordCallback.h); a copy
+    // without both functions copies nothing.
+    void SetRecordCopy(const RecordCopy &copy) { m_copy = copy; }
     // Reads one record and has it handled; false when the data ends inside the record, the
-    // record cannot be held or its handler rejects it (LastFailure tells which).
+    // record cannot be held or its handler rejects it (LastFailure tells which). With a record
+    // copy the records before it that the copy takes go first.
     BOOL ReadNextRecord();
     BOOL IsEndOfFile() const { return m_bEndOfFile; }
     // The record's sequence number when it was written, 0 when not.
     int32 WriteRecord(CNeltFileRecord *record);
+    // Writes count records already framed (headers and bodies, size bytes in all, as another
+    // document holds them) and counts them; the sequence number of the last, 0 when the
+    // writing failed.
+    int32 WriteFramedRecords(const void *records, uint32 size, uint32 count);
     // The file's write position, for progress.
     int32 Position();
     BOOL SetCompression(BOOL on) override;
@@ -140,6 +148,12 @@ public:
     RecordReadFailure LastFailure() const { return m_eLastFailure; }
 
 private:
+    // A copy run ends before it reaches this many bytes, so that the writer's stream buffer
+    // takes it as it takes records written one by one (larger writes may bypass it).
+    static constexpr uint32 kCopyRunLimit = 0x4000;
+    // Hands the records at the front of the buffer that the record copy takes to it as one
+    // run (none when the first is not buffered whole or not taken).
+    void CopyBufferedRecords();
     // The current record's body in a record buffer (the spare one renewed, else a new one), or
     // null when it cannot be read.
     MorvaneFileRecord *ReadRecordBody();
@@ -147,7 +161,10 @@ private:
     // Notes where the read failed; always false.
     BOOL Failed(RecordReadFailure failure);
     // False, noting the stop, when a body of size bytes is past the record limit.
-    BOOL WithinRecordLimit(uint32 size);
+    BOOL WithinRecordLimit(uint32 size) {
+        m_bRecordLimitReached = m_nRecordLimit != 0 && size > m_nRecordLimit;
+        return !m_bRecordLimitReached;
+    }
     void AttachFile(VkFile *file);
 
     VkFile *m_pFile; // not owned
@@ -173,6 +190,7 @@ private:
     uint64 m_nRecordLimit = 0;
     BOOL m_bRecordLimitReached = FALSE;
     RecordReadFailure m_eLastFailure = RecordReadFailure::kNone;
+    RecordCopy m_copy;
     // The record of the last ReadNextRecord, renewed for the next one: handlers keep no record
     // past their return, and reading needs no allocation per record.
     std::unique_ptr<MorvaneFileRecord> m_pSpareRecord;

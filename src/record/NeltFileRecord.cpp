@@ -302,7 +302,17 @@ BOOL CNeltFileRecord::PutWideChars(const uint16 *units, uint32 count) {
     if (UsesOwnByteOperations() && !m_bOverflow && m_pTypeList && !m_pTypeList->IsBusy() &&
         uint64(m_nCapacity) - m_nCursor >= 2 * uint64(count)) {
         // PutWideChar unit by unit with the room known: its code logged (the bytes then log
-        // nothing), or without a log entry the bytes written by PutBytes as before.
+        // nothing), all the codes at once when the log takes them; or without a log entry the
+        // bytes written by PutBytes as before.
+        if (m_pTypeList->AddCodes(kTypeWideChar, count)) {
+            uint8 *out = m_pBody.get() + m_nCursor;
+            for (uint32 i = 0; i < count; ++i) {
+                out[2 * i] = uint8(units[i]);
+                out[2 * i + 1] = uint8(units[i] >> 8);
+            }
+            m_nCursor += 2 * count;
+            return TRUE;
+        }
         for (uint32 i = 0; i < count; ++i) {
             const uint8 bytes[2] = {uint8(units[i]), uint8(units[i] >> 8)};
             const BOOL logged = LogCode(kTypeWideChar);

@@ -6,20 +6,8 @@
 #include "support/CharConversion.h"
 #include "support/StringBase.h"
 
-namespace {
-
-// Appends units to a text, in one copy while the text is still empty.
-bool AppendUnits(platform::SharedBstr &text, const char16_t *units, uint32 count) {
-    if (text.Length() == 0)
-        return count == 0 || text.Assign(units, count);
-    for (uint32 i = 0; i < count; ++i) {
-        if (!text.Append(units[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
+#include <memory>
+#include <new>
 
 BOOL CNeltFileRecord::PutAsciiText(const char *text) {
     if (!text)
@@ -124,9 +112,9 @@ BOOL CNeltFileRecord::FetchAsciiText(char *buffer, int32 capacity) {
 }
 
 BOOL CNeltFileRecord::FetchWideBstr(platform::SharedBstr &text, int32 limit) {
-    if (!text.Assign(nullptr, 0))
-        return FALSE;
     if (!UsesOwnByteOperations()) {
+        if (!text.Assign(nullptr, 0))
+            return FALSE;
         // A class of its own may watch or change every byte: each passes through FetchByte.
         BOOL ok;
         for (;;) {
@@ -144,31 +132,40 @@ BOOL CNeltFileRecord::FetchWideBstr(platform::SharedBstr &text, int32 limit) {
         return ok;
     }
     // Unit by unit as FetchWideChar reads them (a unit cut short by the body's end fails with
-    // its first byte taken), gathered in pieces so that a text is copied once or a few times.
+    // its first byte taken): the units are found first, then the wrapper takes them in one
+    // copy, which leaves it as emptying it and appending them one by one would. When it cannot
+    // take them the wrapper and the cursor stay as they were, as when it cannot be emptied.
     const uint8 *body = m_pBody.get();
-    char16_t piece[128];
-    uint32 count = 0;
+    uint32 cursor = m_nCursor;
     int64 length = 0;
     BOOL ok = TRUE;
     for (;;) {
-        if (m_nCursor >= m_nCapacity || m_nCapacity - m_nCursor < 2) {
-            if (m_nCursor < m_nCapacity)
-                ++m_nCursor;
+        if (cursor >= m_nCapacity || m_nCapacity - cursor < 2) {
+            if (cursor < m_nCapacity)
+                ++cursor;
             ok = FALSE;
             break;
         }
-        const char16_t unit = static_cast<char16_t>(body[m_nCursor] | body[m_nCursor + 1] << 8);
-        m_nCursor += 2;
-        if (unit == 0)
-            break;
-        if (count == sizeof piece / sizeof piece[0]) {
-            if (!AppendUnits(text, piece, count))
-                return FALSE;
-            count = 0;
-        }
-        piece[count++] = unit;
-        if (++length >= limit)
+        const bool end = (body[cursor] | body[cursor + 1]) == 0;
+        cursor += 2;
+        if (end || ++length >= limit)
             break;
     }
-    return AppendUnits(text, piece, count) ? ok : FALSE;
+    const uint32 count = static_cast<uint32>(length);
+    char16_t piece[128];
+    std::unique_ptr<char16_t[]> large;
+    char16_t *units = piece;
+    if (count > sizeof piece / sizeof piece[0]) {
+        large.reset(new (std::nothrow) char16_t[count]);
+        if (!large)
+            return FALSE;
+        units = large.get();
+    }
+    const uint8 *from = body + m_nCursor;
+    for (uint32 i = 0; i < count; ++i)
+        units[i] = static_cast<char16_t>(from[2 * i] | from[2 * i + 1] << 8);
+    if (!text.Assign(units, count))
+        return FALSE;
+    m_nCursor = cursor;
+    return ok;
 }

@@ -42,16 +42,6 @@ BOOL CNeltFileMapTagToHandler::Add(uint32 tag, CNeltFileRecordHandler *handler) 
     return TRUE;
 }
 
-CNeltFileRecordHandler *CNeltFileMapTagToHandler::Lookup(uint32 tag) const {
-    if (m_pBuckets == nullptr)
-        return nullptr;
-    for (Entry *entry = m_pBuckets[tag % kBucketCount]; entry != nullptr; entry = entry->pNext) {
-        if (entry->nTag == tag)
-            return entry->pHandler;
-    }
-    return nullptr;
-}
-
 CNeltFileMapTagToHandler::Entry *CNeltFileMapTagToHandler::NewEntry() {
     if (m_pFreeList == nullptr) {
         Block *block = new (std::nothrow) Block;

@@ -20,7 +20,16 @@ public:
     // Maps tag to handler, replacing the handler of an existing entry for the tag. A null
     // handler adds nothing. False when memory runs out.
     BOOL Add(uint32 tag, CNeltFileRecordHandler *handler);
-    CNeltFileRecordHandler *Lookup(uint32 tag) const;
+    CNeltFileRecordHandler *Lookup(uint32 tag) const {
+        if (m_pBuckets == nullptr)
+            return nullptr;
+        for (const Entry *entry = m_pBuckets[tag % kBucketCount]; entry != nullptr;
+             entry = entry->pNext) {
+            if (entry->nTag == tag)
+                return entry->pHandler;
+        }
+        return nullptr;
+    }
 
 private:
     struct Entry {

@@ -2,6 +2,8 @@
 // is missing otherwise) and every size is checked against uint32 before it is used.
 #include "record/TypeList.h"
 
+#include <cstring>
+
 namespace {
 
 const uint32 kCodeGrowth = 16;
@@ -39,6 +41,20 @@ BOOL FTTypeList::AddCode(uint8 code) {
         return FALSE;
     m_pBuffer.get()[m_nLength++] = code;
     m_bBusy = TRUE;
+    return TRUE;
+}
+
+BOOL FTTypeList::AddCodes(uint8 code, uint32 count) {
+    if (m_bBusy)
+        return FALSE;
+    const uint32 room = m_nCapacity - m_nLength;
+    if (count > room) {
+        const uint64 growth = (uint64(count - room) + kCodeGrowth - 1) / kCodeGrowth * kCodeGrowth;
+        if (growth > UINT32_MAX || !Grow(static_cast<uint32>(growth)))
+            return FALSE;
+    }
+    std::memset(m_pBuffer.get() + m_nLength, code, count);
+    m_nLength += count;
     return TRUE;
 }
 

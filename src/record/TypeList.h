@@ -38,6 +38,10 @@ public:
     // Appends a code and marks the log busy; refused while busy, so the writes a typed write
     // makes on its own behalf add nothing.
     BOOL AddCode(uint8 code);
+    // Appends count copies of code, as count AddCode calls each followed by ClearBusy would
+    // (the buffer grown as they would grow it), but all or none: false, adding nothing, while
+    // busy or when the buffer cannot grow.
+    BOOL AddCodes(uint8 code, uint32 count);
     // Appends the 4 bytes of n, least significant first.
     BOOL AddLength(uint32 n);
     void ClearBusy() { m_bBusy = FALSE; }

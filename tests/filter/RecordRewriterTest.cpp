@@ -29,6 +29,31 @@ std::string Text(const std::string &text) {
     return "2201 wchars \"" + text + "\"\n";
 }
 
+// More records than the template's reading buffer holds, so that placeholders, records copied
+// as they stand and consumed records fall on every side of its refills: a title, a design record
+// of 1 to 199 bytes and a plain text a round, a tag list every 97 rounds.
+RewriteCase ManyRecords() {
+    RewriteCase many{"more records than a reading buffer holds", nullptr, "", {}};
+    for (int round = 0; round < 3000; ++round) {
+        const Bytes body(size_t(1 + round % 199), uint8(round));
+        std::string hex;
+        for (const uint8 byte : body) {
+            static const char kDigits[] = "0123456789abcdef";
+            hex += kDigits[byte >> 4];
+            hex += kDigits[byte & 15];
+        }
+        many.records += Text("#TXT_TITLE") + "4000 hex " + hex + "\n" + Text("plain");
+        many.expected.push_back(TextRecord(u"Blue Train"));
+        many.expected.push_back({4000, body});
+        many.expected.push_back(TextRecord(u"plain"));
+        if (round % 97 == 96) {
+            many.records += "atomic u32 4000\n";
+            many.expected.push_back(FillerRecord());
+        }
+    }
+    return many;
+}
+
 std::vector<RewriteCase> RewriteCases() {
     const Record blank = TextRecord(kBlank);
     const std::u16string longText(200, u'a');
@@ -111,6 +136,7 @@ std::vector<RewriteCase> RewriteCases() {
          nullptr,
          Text("x") + "atomic u32 4000\n",
          {TextRecord(u"x")}},
+        ManyRecords(),
     };
 }
 

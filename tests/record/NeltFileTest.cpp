@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,161 @@ TEST(RecordFileReader, StrippingSkipsTheSubtreeUpToItsMatchingUpRecord) {
         EXPECT_FALSE(reader.reader.SubtreeStripper()->IsStripping());
     }
 }
+
+// A record copy that takes the records of some tags: what it was asked, what it took, and the
+// runs handed to it.
+struct CopyProbe {
+    std::vector<uint32> tags;
+    Seen asked;
+    Seen copied;
+    Bytes runs;
+    size_t runCount = 0;
+    uint32 recordsInRuns = 0;
+
+    RecordCopy Copy() {
+        RecordCopy copy;
+        copy.context = this;
+        copy.copies = &Copies;
+        copy.take = &Take;
+        return copy;
+    }
+    static BOOL Copies(void *context, uint32 tag, const uint8 *, uint32, int32 number) {
+        CopyProbe *self = static_cast<CopyProbe *>(context);
+        self->asked.emplace_back(number, tag);
+        if (std::find(self->tags.begin(), self->tags.end(), tag) == self->tags.end())
+            return FALSE;
+        self->copied.emplace_back(number, tag);
+        return TRUE;
+    }
+    static void Take(void *context, const uint8 *records, uint32 size, uint32 count) {
+        CopyProbe *self = static_cast<CopyProbe *>(context);
+        self->runs.insert(self->runs.end(), records, records + size);
+        ++self->runCount;
+        self->recordsInRuns += count;
+    }
+};
+
+std::string Hex(const Bytes &bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const uint8 byte : bytes) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+    }
+    return hex;
+}
+
+Bytes Framed(uint32 tag, const Bytes &body) {
+    Bytes framed;
+    for (const uint32 field : {tag, uint32(body.size())}) {
+        for (int shift = 0; shift < 32; shift += 8)
+            framed.push_back(uint8(field >> shift));
+    }
+    framed.insert(framed.end(), body.begin(), body.end());
+    return framed;
+}
+
+} // namespace
+
+TEST(RecordFileReader, CopyTakesBufferedRecordsInRunsAndLeavesTheRestToTheCallback) {
+    // More than the reading buffer holds, a tag list the reader consumes now and then, and a
+    // compressed section at the end: every content record either copied or called back, in
+    // order, the copy's tag called back only where its record crosses the buffer's end.
+    std::string text = kHeader;
+    Seen everything;
+    std::map<int32, Bytes> framed;
+    int32 number = 1;
+    for (int round = 0; round < 3000; ++round) {
+        const Bytes body(size_t(1 + round % 199), uint8(round));
+        text += "4000 hex " + Hex(body) + "\n4001 hex 01\n";
+        everything.emplace_back(++number, 4000);
+        framed[number] = Framed(4000, body);
+        everything.emplace_back(++number, 4001);
+        if (round % 500 == 499) {
+            text += "atomic u32 4000\n";
+            ++number;
+        }
+    }
+    // The section's start record is a record of its own; its first record is read before
+    // anything of it is decoded.
+    text += "compress u32 0 {\n4000 hex 0102\n4001\n4000 hex 0304\nendcompress\n}\neof\n";
+    everything.emplace_back(number + 2, 4000);
+    everything.emplace_back(number + 3, 4001);
+    everything.emplace_back(number + 4, 4000);
+    framed[number + 4] = Framed(4000, {3, 4});
+
+    DocumentReader reader(text);
+    CopyProbe probe;
+    probe.tags = {4000};
+    ASSERT_TRUE(reader.Open());
+    reader.reader.SetRecordCopy(probe.Copy());
+    ASSERT_TRUE(reader.ReadAll());
+
+    Seen merged = reader.collector.seen;
+    merged.insert(merged.end(), probe.copied.begin(), probe.copied.end());
+    std::sort(merged.begin(), merged.end());
+    EXPECT_EQ(merged, everything);
+    size_t calledBack = 0;
+    for (const auto &record : reader.collector.seen)
+        calledBack += record.second == 4000;
+    EXPECT_LE(calledBack, 3u) << "the buffer is refilled twice";
+    EXPECT_EQ(probe.copied.back(), everything.back()) << "in the section";
+    // The runs hold the copied records as the document does; each record was asked once.
+    Bytes expected;
+    for (const auto &record : probe.copied)
+        expected.insert(expected.end(), framed[record.first].begin(), framed[record.first].end());
+    EXPECT_EQ(probe.runs, expected);
+    EXPECT_GT(probe.runCount, 1u);
+    EXPECT_EQ(probe.recordsInRuns, probe.copied.size());
+    Seen asked = probe.asked;
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(std::adjacent_find(asked.begin(), asked.end()), asked.end());
+}
+
+TEST(RecordFileReader, CopyIsNotAskedForStrippedRecordsNorTakesOnePastTheRecordLimit) {
+    const struct {
+        const char *name;
+        std::string records;
+        uint64 recordLimit;
+        bool reads;
+        Seen asked;
+        Seen calledBack;
+        Seen copied;
+    } cases[] = {
+        {"a subtree stripped after the record the callback gets",
+         "4000\ndown\n4001\ndown\n4002\nup\nup\n4003\neof\n",
+         0,
+         true,
+         {{2, 4000}, {9, 4003}},
+         {{2, 4000}},
+         {{9, 4003}}},
+        {"a body past the record limit",
+         "4001 hex 01\n4002 hex " + std::string(400, 'a') + "\neof\n",
+         100,
+         false,
+         {{2, 4001}},
+         {},
+         {{2, 4001}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentReader reader(std::string(kHeader) + c.records);
+        reader.collector.onRecord = &StripAfter4000;
+        reader.collector.context = &reader.reader;
+        CopyProbe probe;
+        probe.tags = {0, 1, 4001, 4002, 4003};
+        ASSERT_TRUE(reader.Open());
+        reader.reader.SetRecordCopy(probe.Copy());
+        reader.reader.SetRecordLimit(c.recordLimit);
+        EXPECT_EQ(reader.ReadAll(), c.reads);
+        EXPECT_EQ(reader.collector.seen, c.calledBack);
+        EXPECT_EQ(probe.copied, c.copied);
+        EXPECT_EQ(probe.asked, c.asked);
+        EXPECT_EQ(reader.reader.RecordLimitReached(), !c.reads);
+    }
+}
+
+namespace {
 
 std::vector<uint32> TagsOf(const List *list) {
     std::vector<uint32> tags;
