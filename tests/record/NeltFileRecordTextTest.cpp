@@ -79,7 +79,8 @@ TEST(RecordBuffer, WideTextIntoABstrStopsAtTheLimitLeavingTheRestUnread) {
         if (c.terminated)
             body.insert(body.end(), {0, 0});
         std::unique_ptr<CNeltFileRecord> record = RecordOf(body);
-        platform::SharedBstr text;
+        // What the wrapper held before is replaced, never appended to.
+        platform::SharedBstr text(u"stale", 5);
         EXPECT_EQ(c.ok, record->FetchWideBstr(text, c.limit));
         ASSERT_TRUE(text.HasBstr());
         EXPECT_EQ(c.length, text.Length());

@@ -42,6 +42,30 @@ TEST(TypeList, GrowsBySixteenBytesWhenACodeFindsItFull) {
     EXPECT_EQ(17u, log.Length());
 }
 
+TEST(TypeList, AddsARunOfCodesAsThatManyCodesWouldAllOrNone) {
+    for (const uint32 count : {1u, 15u, 16u, 17u, 40u}) {
+        SCOPED_TRACE(count);
+        FTTypeList one;
+        FTTypeList run;
+        for (FTTypeList *log : {&one, &run}) {
+            ASSERT_TRUE(log->AddCode(2));
+            log->ClearBusy();
+        }
+        for (uint32 i = 0; i < count; ++i) {
+            ASSERT_TRUE(one.AddCode(5));
+            one.ClearBusy();
+        }
+        ASSERT_TRUE(run.AddCodes(5, count));
+        EXPECT_EQ(Logged(one), Logged(run));
+        EXPECT_EQ(one.Capacity(), run.Capacity());
+        EXPECT_FALSE(run.IsBusy());
+    }
+    FTTypeList busy;
+    ASSERT_TRUE(busy.AddCode(2));
+    EXPECT_FALSE(busy.AddCodes(5, 3));
+    EXPECT_EQ((std::vector<uint8>{2}), Logged(busy));
+}
+
 TEST(TypeList, AppendsALengthLeastSignificantByteFirstGrowingByExactlyFour) {
     FTTypeList log;
     ASSERT_TRUE(log.AddLength(0x04030201u));
