@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
+#include <numeric>
 
 // Nothrow allocations fail on request here, for the test of memory running out. They are the
 // engine's and the filter's own: the standard library's containers allocate through the
@@ -111,6 +113,31 @@ TEST(ImportDriver, WritesTheSameDocumentForEveryImportOfOneObject) {
          Lines({u"Blue Train", u"Moment's Notice", u"Locomotion"}),
          {PictureRecord(u"#JPG_COVER1.JPG", CoverBytes()), {4000, {0x0A, 0, 0, 0}}, TagRecord(0)}});
     EXPECT_EQ(expected, ContentOf(second));
+}
+
+TEST(ImportDriver, HandsTheHostItsDocumentInWritesOf512Bytes) {
+    // Records copied from the template in runs (here stretches of 57 KB) go through the same
+    // 512-byte buffer as records written one by one: the host sees full buffers and one last
+    // piece.
+    ProjectFiles project;
+    project.Toc(kFullProject);
+    std::string records;
+    for (int i = 0; i < 2000; ++i) {
+        records += "4000 hex " + std::string(2 * (1 + i % 97), 'a') + "\n";
+        if (i % 1000 == 999)
+            records += "2201 wchars \"#TXT_TITLE\"\n";
+    }
+    project.Template(records);
+    CFilter filter(nullptr);
+    std::vector<ULONG> writes;
+    IStream *stream = CreateFillingStream(0xFFFFFFFFu, &writes);
+    ASSERT_NE(nullptr, stream);
+    EXPECT_EQ(S_OK, ImportInto(&filter, project.TocPath(), stream));
+    const Bytes output = StreamBytes(stream);
+    stream->Release();
+    ASSERT_GT(writes.size(), 100u);
+    EXPECT_EQ(std::count(writes.begin(), writes.end() - 1, 512u), long(writes.size() - 1));
+    EXPECT_EQ(std::accumulate(writes.begin(), writes.end(), size_t(0)), output.size());
 }
 
 TEST(ImportDriver, FailsForEveryCauseInItsWay) {

@@ -60,7 +60,8 @@ private:
 
 class FillingStream : public IStream {
 public:
-    FillingStream(IStream *inner, uint32 budget) : m_pInner(inner), m_nBudget(budget) {}
+    FillingStream(IStream *inner, uint32 budget, std::vector<ULONG> *writes)
+        : m_pInner(inner), m_nBudget(budget), m_pWrites(writes) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **object) override {
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ISequentialStream) ||
@@ -87,6 +88,8 @@ public:
     HRESULT STDMETHODCALLTYPE Write(const void *buffer, ULONG count, ULONG *written) override {
         if (written != nullptr)
             *written = 0;
+        if (m_pWrites != nullptr)
+            m_pWrites->push_back(count);
         if (count > m_nBudget) {
             m_nBudget = 0;
             return STG_E_MEDIUMFULL;
@@ -126,6 +129,7 @@ private:
 
     IStream *m_pInner;
     uint32 m_nBudget;
+    std::vector<ULONG> *m_pWrites;
     ULONG m_nRefCount = 1;
 };
 
@@ -315,11 +319,11 @@ Bytes StreamBytes(IStream *stream) {
     return bytes;
 }
 
-IStream *CreateFillingStream(uint32 budget) {
+IStream *CreateFillingStream(uint32 budget, std::vector<ULONG> *writes) {
     IStream *inner = nullptr;
     if (FAILED(platform::CreateMemoryStream(&inner)))
         return nullptr;
-    return new FillingStream(inner, budget);
+    return new FillingStream(inner, budget, writes);
 }
 
 const std::vector<FailureCase> &ImportFailureCases() {

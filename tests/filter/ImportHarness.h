@@ -86,7 +86,8 @@ Bytes CoverBytes();
 
 // A stream in memory that takes written bytes until budget of them have been written and
 // refuses every write from there on (a refused write writes nothing), like a disk that fills.
-IStream *CreateFillingStream(uint32 budget);
+// The size of each write offered goes to writes when it is not null.
+IStream *CreateFillingStream(uint32 budget, std::vector<ULONG> *writes = nullptr);
 
 // A way for an import to fail, for every cause there is short of memory running out.
 struct FailureCase {
