@@ -70,7 +70,6 @@ public:
     // The record copy beside the callback (RecordCallback.h): a record that RewriteRecord
     // would write as it stands, numbered in step, is counted as written and goes to the
     // exporter with its run, untouched.
-    BOOL CopiesUnchanged(uint32 tag, const uint8 *body, uint32 size, int32 sequenceNumber);
     static BOOL OnTemplateCopy(void *context, uint32 tag, const uint8 *body, uint32 size,
                                int32 sequenceNumber);
     static void OnTemplateRun(void *context, const uint8 *records, uint32 size, uint32 count);

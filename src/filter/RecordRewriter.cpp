@@ -86,22 +86,18 @@ int32 CFilter::OnTemplateRecord(void *context, CNeltFileRecord *record) {
     return static_cast<CFilter *>(context)->RewriteRecord(record);
 }
 
-BOOL CFilter::CopiesUnchanged(uint32 tag, const uint8 *body, uint32 size, int32 sequenceNumber) {
+BOOL CFilter::OnTemplateCopy(void *context, uint32 tag, const uint8 *body, uint32 size,
+                             int32 sequenceNumber) {
+    CFilter *filter = static_cast<CFilter *>(context);
     // Every mark begins with '#', whose unit holds the byte 0x23: a text or picture record
     // without that byte holds no placeholder. Fillers due go before the record, which only
     // RewriteRecord writes.
-    if (!m_pExporter || m_nNextRecord < sequenceNumber ||
+    if (filter == nullptr || !filter->m_pExporter || filter->m_nNextRecord < sequenceNumber ||
         ((tag == kTagText || tag == kTagPicture) &&
          std::memchr(body, static_cast<uint8>(kTrackMark[0]), size) != nullptr))
         return FALSE;
-    ++m_nNextRecord;
+    ++filter->m_nNextRecord;
     return TRUE;
-}
-
-BOOL CFilter::OnTemplateCopy(void *context, uint32 tag, const uint8 *body, uint32 size,
-                             int32 sequenceNumber) {
-    return context != nullptr &&
-           static_cast<CFilter *>(context)->CopiesUnchanged(tag, body, size, sequenceNumber);
 }
 
 void CFilter::OnTemplateRun(void *context, const uint8 *records, uint32 size, uint32 count) {

@@ -167,6 +167,12 @@ void CNeltFile::CopyBufferedRecords() {
     if (callbackHandler == nullptr || m_pDefaultHandler != callbackHandler ||
         m_pStreamFile == nullptr)
         return;
+    // No handler runs inside a run, so the own subtree stripper, not stripping at its start,
+    // claims none of its records (another stripper may claim what it likes): each record's
+    // handler is then the one its tag is listed with, or the default handler.
+    StripSubTreeRecordHandler *const stripper = m_pSubtreeStripper;
+    if (stripper != nullptr && (stripper != m_pOwnSubtreeStripper.get() || stripper->IsStripping()))
+        return;
     const uint8 *bytes = nullptr;
     const uint32 buffered = m_pStreamFile->BufferedBytes(&bytes, kCopyRunLimit - 1);
     uint32 length = 0;
@@ -177,8 +183,11 @@ void CNeltFile::CopyBufferedRecords() {
         const uint8 *const header = bytes + length;
         const uint32 tag = LittleEndian32(header);
         const uint32 size = LittleEndian32(header + 4);
-        if (size > buffered - length - 8 || !WithinRecordLimit(size) ||
-            FindHandler(tag) != callbackHandler ||
+        if (size > buffered - length - 8 || !WithinRecordLimit(size))
+            break;
+        CNeltFileRecordHandler *const listed =
+            m_pTagMap ? m_pTagMap->Lookup(tag) : FindHandlerInList(tag);
+        if ((listed != nullptr && listed != callbackHandler) ||
             !m_copy.copies(m_copy.context, tag, header + 8, size, m_nSequenceCount + 1))
             break;
         ++m_nSequenceCount;

@@ -14,10 +14,11 @@ typedef int32 (*RecordCallback)(void *context, CNeltFileRecord *record);
 // true answer stands for the callback's own handling of the record (the caller counts it as
 // written then), and the record never reaches the callback. The records so answered, which
 // stand side by side in the document, go to `take` as one run of their headers and bodies,
-// before any other record is read.
+// before any other record is read. Both run inside the reader: they must not change its
+// handlers (start a subtree's stripping, say).
 struct RecordCopy {
     void *context = nullptr;
-    BOOL (*copies)
+    BOOL(*copies)
     (void *context, uint32 tag, const uint8 *body, uint32 size, int32 sequenceNumber) = nullptr;
     void (*take)(void *context, const uint8 *records, uint32 size, uint32 count) = nullptr;
 };
