@@ -1,5 +1,6 @@
 // Tests of nel dump: the text and JSON forms of what the engine reads, and where reading of a
 // bad document stops.
+#include "NelFormat.h"
 #include "NelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,26 @@ TEST(NelDump, StopsAtTheLimitsOfAnImportNamingTheOptionThatRaisesThem) {
         EXPECT_EQ(run.errors, *c.error != 0 ? "nel: " + file.Path() + ": " + c.error + "\n" : "");
         EXPECT_EQ(size_t(std::count(run.output.begin(), run.output.end(), '\n')), c.linesShown)
             << run.output;
+    }
+}
+
+TEST(NelDump, WritesHexInPiecesGroupedAsTheWholeRun) {
+    uint8 bytes[13];
+    for (uint8 i = 0; i < 13; ++i)
+        bytes[i] = uint8(i * 17);
+    EXPECT_EQ(nel::HexBytes(bytes, 13), "00112233 44556677 8899aabb cc");
+    for (const bool grouped : {true, false}) {
+        std::string whole;
+        nel::AppendHex(&whole, bytes, 0, 13, grouped);
+        for (size_t first = 0; first <= 13; ++first) {
+            for (size_t second = first; second <= 13; ++second) {
+                std::string pieces;
+                nel::AppendHex(&pieces, bytes, 0, first, grouped);
+                nel::AppendHex(&pieces, bytes, first, second, grouped);
+                nel::AppendHex(&pieces, bytes, second, 13, grouped);
+                ASSERT_EQ(pieces, whole) << first << " " << second << " " << grouped;
+            }
+        }
     }
 }
 

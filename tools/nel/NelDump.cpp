@@ -15,6 +15,7 @@
 #include "support/ErrorState.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -114,6 +115,13 @@ std::string Number(uint64 value) {
     return std::to_string(value);
 }
 
+// The decimal digits of value, appended without a string of their own.
+void AppendNumber(std::string *out, uint64 value) {
+    char digits[20];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out->append(digits, end.ptr);
+}
+
 uint32 UInt32At(const uint8 *bytes) {
     return uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 |
            uint32(bytes[3]) << 24;
@@ -166,12 +174,13 @@ int32 Dumper::OnRecord(void *context, CNeltFileRecord *record) {
 }
 
 void Dumper::BeginLine(int32 sequenceNumber, int depth) {
-    std::string number = "@" + Number(uint64(sequenceNumber));
-    if (number.size() < 7)
-        number.resize(7, ' ');
-    else
-        number += ' ';
-    m_sPending += number + std::string(size_t(2 * std::min(depth, kDeepestIndent)), ' ');
+    // "@N" padded to 7 columns (or followed by one space), then the indent.
+    const size_t start = m_sPending.size();
+    m_sPending += '@';
+    AppendNumber(&m_sPending, uint64(sequenceNumber));
+    const size_t width = m_sPending.size() - start;
+    m_sPending.append((width < 7 ? 7 - width : 1) + size_t(2 * std::min(depth, kDeepestIndent)),
+                      ' ');
 }
 
 void Dumper::EndLine(int depth) {
@@ -397,7 +406,12 @@ void Dumper::Emit(const CNeltFileRecord &record) {
         const int depth = m_nLevel + (m_bInBlock ? 1 : 0);
         BeginLine(record.SequenceNumber(), depth);
         const char *name = TagName(tag);
-        m_sPending += (name != nullptr ? std::string(name) : Number(tag)) + " size " + Number(size);
+        if (name != nullptr)
+            m_sPending += name;
+        else
+            AppendNumber(&m_sPending, tag);
+        m_sPending += " size ";
+        AppendNumber(&m_sPending, size);
         Fields(tag, body, shown);
         EndLine(depth);
     }

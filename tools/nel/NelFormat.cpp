@@ -6,6 +6,7 @@
 #include "support/Utf8.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace nel {
 
@@ -95,13 +96,35 @@ bool TagForName(const std::string &name, uint32 *tag) {
     return false;
 }
 
+// The two lower-case hex digits of each byte value, side by side.
+struct HexPairs {
+    char digits[512];
+    constexpr HexPairs() : digits() {
+        const char kDigits[] = "0123456789abcdef";
+        for (int value = 0; value < 256; ++value) {
+            digits[2 * value] = kDigits[value >> 4];
+            digits[2 * value + 1] = kDigits[value & 15];
+        }
+    }
+};
+constexpr HexPairs kHexPairs;
+
 size_t AppendHex(std::string *out, const uint8 *bytes, size_t begin, size_t end, bool grouped) {
-    static const char kDigits[] = "0123456789abcdef";
-    for (size_t i = begin; i < end; ++i) {
+    if (end <= begin)
+        return end;
+    // A group of four bytes starts at each multiple of 4 but 0, after a space: the text's
+    // length is known, and it is written in place, a group at a time.
+    const size_t first = begin == 0 ? 1 : begin;
+    const size_t spaces = !grouped || end <= first ? 0 : (end - 1) / 4 - (first - 1) / 4;
+    const size_t at = out->size();
+    out->resize(at + 2 * (end - begin) + spaces);
+    char *text = &(*out)[at];
+    for (size_t i = begin; i < end;) {
         if (grouped && i != 0 && i % 4 == 0)
-            *out += ' ';
-        *out += kDigits[bytes[i] >> 4];
-        *out += kDigits[bytes[i] & 15];
+            *text++ = ' ';
+        const size_t groupEnd = end - i < 4 - i % 4 ? end : i - i % 4 + 4;
+        for (; i < groupEnd; ++i, text += 2)
+            std::memcpy(text, &kHexPairs.digits[2 * bytes[i]], 2);
     }
     return end;
 }
