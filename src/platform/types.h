@@ -13,6 +13,10 @@ typedef std::uint32_t uint32;
 typedef std::int64_t int64;
 typedef std::uint64_t uint64;
 
+// The host keeps an integer's least significant byte first, as the native format does: its
+// UTF-16 units can then be copied to and from a record's bytes as they are.
+constexpr bool kHostLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
 #ifdef _WIN32
 #include <windows.h>
 #else

@@ -167,8 +167,10 @@ BOOL CNeltFileRecord::BufferHolds(uint8 value) const {
 }
 
 BOOL CNeltFileRecord::UsesOwnByteOperations() const {
+    // The reader's records first: a type other than the one asked about is told from it by its
+    // name, a string comparison.
     const std::type_info &type = typeid(*this);
-    return type == typeid(CNeltFileRecord) || type == typeid(MorvaneFileRecord);
+    return type == typeid(MorvaneFileRecord) || type == typeid(CNeltFileRecord);
 }
 
 BOOL CNeltFileRecord::AtDataEnd() const {
@@ -306,9 +308,13 @@ BOOL CNeltFileRecord::PutWideChars(const uint16 *units, uint32 count) {
         // bytes written by PutBytes as before.
         if (m_pTypeList->AddCodes(kTypeWideChar, count)) {
             uint8 *out = m_pBody.get() + m_nCursor;
-            for (uint32 i = 0; i < count; ++i) {
-                out[2 * i] = uint8(units[i]);
-                out[2 * i + 1] = uint8(units[i] >> 8);
+            if (kHostLittleEndian) {
+                std::memcpy(out, units, 2 * size_t(count));
+            } else {
+                for (uint32 i = 0; i < count; ++i) {
+                    out[2 * i] = uint8(units[i]);
+                    out[2 * i + 1] = uint8(units[i] >> 8);
+                }
             }
             m_nCursor += 2 * count;
             return TRUE;

@@ -6,6 +6,7 @@
 #include "support/CharConversion.h"
 #include "support/StringBase.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -162,8 +163,12 @@ BOOL CNeltFileRecord::FetchWideBstr(platform::SharedBstr &text, int32 limit) {
         units = large.get();
     }
     const uint8 *from = body + m_nCursor;
-    for (uint32 i = 0; i < count; ++i)
-        units[i] = static_cast<char16_t>(from[2 * i] | from[2 * i + 1] << 8);
+    if (kHostLittleEndian && count > 0) {
+        std::memcpy(units, from, 2 * size_t(count));
+    } else {
+        for (uint32 i = 0; i < count; ++i)
+            units[i] = static_cast<char16_t>(from[2 * i] | from[2 * i + 1] << 8);
+    }
     if (!text.Assign(units, count))
         return FALSE;
     m_nCursor = cursor;
