@@ -65,9 +65,10 @@ public:
     // then ends as ReadChecked would, and as reads of its parts one after the other would. False,
     // having read nothing, otherwise.
     BOOL TakeBuffered(void *buffer, uint32 count);
-    // The bytes TakeBuffered could take now, at most limit of them: their count, with where
-    // they stand in bytes (0 when the stream is not in good state). They stay until a read or
-    // SkipBuffered takes them; writing to another file leaves them in place.
+    // The bytes waiting in the stream's buffer outside a section, or decoded ahead inside one,
+    // at most limit of them: their count, with where they stand in bytes (0 when the stream is
+    // not in good state). They stay until a read or SkipBuffered takes them; writing to another
+    // file leaves them in place.
     uint32 BufferedBytes(const uint8 **bytes, uint32 limit);
     // Takes count bytes of those BufferedBytes shows, as reading them would.
     void SkipBuffered(uint32 count);

@@ -16,9 +16,11 @@ typedef int32 (*RecordCallback)(void *context, CNeltFileRecord *record);
 // stand side by side in the document, go to `take` as one run of their headers and bodies,
 // before any other record is read. Both run inside the reader: they must not change its
 // handlers (start a subtree's stripping, say).
+typedef BOOL (*RecordCopyTest)(void *context, uint32 tag, const uint8 *body, uint32 size,
+                               int32 sequenceNumber);
+typedef void (*RecordRunTaker)(void *context, const uint8 *records, uint32 size, uint32 count);
 struct RecordCopy {
     void *context = nullptr;
-    BOOL(*copies)
-    (void *context, uint32 tag, const uint8 *body, uint32 size, int32 sequenceNumber) = nullptr;
-    void (*take)(void *context, const uint8 *records, uint32 size, uint32 count) = nullptr;
+    RecordCopyTest copies = nullptr;
+    RecordRunTaker take = nullptr;
 };
