@@ -35,14 +35,9 @@ std::string Text(const std::string &text) {
 RewriteCase ManyRecords() {
     RewriteCase many{"more records than a reading buffer holds", nullptr, "", {}};
     for (int round = 0; round < 3000; ++round) {
-        const Bytes body(size_t(1 + round % 199), uint8(round));
-        std::string hex;
-        for (const uint8 byte : body) {
-            static const char kDigits[] = "0123456789abcdef";
-            hex += kDigits[byte >> 4];
-            hex += kDigits[byte & 15];
-        }
-        many.records += Text("#TXT_TITLE") + "4000 hex " + hex + "\n" + Text("plain");
+        const std::string letters(size_t(1 + round % 199), char('a' + round % 26));
+        const Bytes body(letters.begin(), letters.end());
+        many.records += Text("#TXT_TITLE") + "4000 chars \"" + letters + "\"\n" + Text("plain");
         many.expected.push_back(TextRecord(u"Blue Train"));
         many.expected.push_back({4000, body});
         many.expected.push_back(TextRecord(u"plain"));

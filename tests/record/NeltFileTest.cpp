@@ -269,16 +269,6 @@ struct CopyProbe {
     }
 };
 
-std::string Hex(const Bytes &bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const uint8 byte : bytes) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 15];
-    }
-    return hex;
-}
-
 Bytes Framed(uint32 tag, const Bytes &body) {
     Bytes framed;
     for (const uint32 field : {tag, uint32(body.size())}) {
@@ -300,8 +290,9 @@ TEST(RecordFileReader, CopyTakesBufferedRecordsInRunsAndLeavesTheRestToTheCallba
     std::map<int32, Bytes> framed;
     int32 number = 1;
     for (int round = 0; round < 3000; ++round) {
-        const Bytes body(size_t(1 + round % 199), uint8(round));
-        text += "4000 hex " + Hex(body) + "\n4001 hex 01\n";
+        const std::string letters(size_t(1 + round % 199), char('a' + round % 26));
+        const Bytes body(letters.begin(), letters.end());
+        text += "4000 chars \"" + letters + "\"\n4001 hex 01\n";
         everything.emplace_back(++number, 4000);
         framed[number] = Framed(4000, body);
         everything.emplace_back(++number, 4001);
