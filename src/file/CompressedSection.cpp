@@ -279,16 +279,6 @@ int32 CompressedSectionDecoder::ReadSection(CompressedSectionReader *reader, voi
     return static_cast<int32>(delivered);
 }
 
-bool CompressedSectionDecoder::TakeDecoded(CompressedSectionReader *reader, void *out,
-                                           uint32 count) {
-    const uint8 *decoded = nullptr;
-    if (count == 0 || Decoded(reader, &decoded) < count)
-        return false;
-    std::memcpy(out, decoded, count);
-    reader->m_nOutputStart += count;
-    return true;
-}
-
 uint32 CompressedSectionDecoder::Decoded(CompressedSectionReader *reader, const uint8 **bytes) {
     // The bytes delivered are counted into the crc later, from m_nCrcFrom on.
     if (reader == nullptr || reader->m_cMode != 'r' || !reader->m_bInflating ||

@@ -89,13 +89,10 @@ public:
     // kReadFailed after a data error or when the failing decoder delivers nothing, of
     // kLimitReached when the budget stopped it, of kStreamError for bad arguments.
     int32 ReadSection(CompressedSectionReader *reader, void *buffer, uint32 count);
-    // Delivers count bytes when all of them are decoded ahead and a read would deliver them
-    // (no peeked byte held, no data error): as ReadSection would, without decoding. False,
-    // delivering nothing, otherwise.
-    bool TakeDecoded(CompressedSectionReader *reader, void *out, uint32 count);
     // The bytes decoded ahead that the next reads would deliver (none while a peeked byte is
     // held or after a data error): their count, with where they stand in bytes. They stay
-    // there until a read or SkipDecoded takes them.
+    // there until a read or SkipDecoded takes them; taking them is what ReadSection would
+    // deliver, without decoding.
     uint32 Decoded(CompressedSectionReader *reader, const uint8 **bytes);
     // Takes count bytes of those Decoded shows, as a read would, without copying them.
     void SkipDecoded(CompressedSectionReader *reader, uint32 count);

@@ -44,17 +44,6 @@ class StreamAreas : private std::streambuf {
 public:
     static const uint32 kCopyLimit = 1024;
 
-    // Takes count (1 or more) bytes from the get area when it holds them all; false, having taken
-    // nothing, otherwise.
-    static bool TakeWaiting(std::streambuf *buffer, char *out, uint32 count) {
-        char *const next = (buffer->*&StreamAreas::gptr)();
-        if (count == 0 || count >= kCopyLimit ||
-            (buffer->*&StreamAreas::egptr)() - next < std::ptrdiff_t(count))
-            return false;
-        std::memcpy(out, next, count);
-        (buffer->*&StreamAreas::gbump)(static_cast<int>(count));
-        return true;
-    }
     // The bytes waiting in the get area: their count, with where they stand in next.
     static uint32 Waiting(std::streambuf *buffer, const uint8 **next) {
         char *const from = (buffer->*&StreamAreas::gptr)();
@@ -308,39 +297,42 @@ BOOL VkStreamFile::ReadChecked(void *buffer, uint32 count) {
     return m_pStream != nullptr && !m_pStream->fail() && !m_pStream->eof();
 }
 
-BOOL VkStreamFile::TakeBuffered(void *buffer, uint32 count) {
-    if (m_pStream == nullptr || !m_pStream->good())
-        return FALSE;
-    if (m_bCompressing) {
-        if (!HasDecoder() || !m_pSectionDecoder->TakeDecoded(m_pSectionReader.get(), buffer, count))
-            return FALSE;
-    } else {
-        // Only bytes already in the get area: the copy makes no system read, which could fail.
-        // (in_avail would count the bytes the file holds beyond the buffer as well.)
-        if (!StreamAreas::TakeWaiting(m_pStream->rdbuf(), static_cast<char *>(buffer), count))
-            return FALSE;
-    }
-    m_nBytesRead += count;
-    return TRUE;
-}
-
-uint32 VkStreamFile::BufferedBytes(const uint8 **bytes, uint32 limit) {
+inline uint32 VkStreamFile::WaitingBytes(const uint8 **bytes) {
     if (m_pStream == nullptr || !m_pStream->good())
         return 0;
-    uint32 count = 0;
     if (!m_bCompressing)
-        count = StreamAreas::Waiting(m_pStream->rdbuf(), bytes);
-    else if (HasDecoder())
-        count = m_pSectionDecoder->Decoded(m_pSectionReader.get(), bytes);
-    return count < limit ? count : limit;
+        return StreamAreas::Waiting(m_pStream->rdbuf(), bytes);
+    return HasDecoder() ? m_pSectionDecoder->Decoded(m_pSectionReader.get(), bytes) : 0;
 }
 
-void VkStreamFile::SkipBuffered(uint32 count) {
+inline void VkStreamFile::TakeWaitingBytes(uint32 count) {
     if (m_bCompressing)
         m_pSectionDecoder->SkipDecoded(m_pSectionReader.get(), count);
     else
         StreamAreas::Skip(m_pStream->rdbuf(), count);
     m_nBytesRead += count;
+}
+
+BOOL VkStreamFile::TakeBuffered(void *buffer, uint32 count) {
+    // Only bytes already in the get area (at most a small transfer's worth) or decoded ahead:
+    // the copy makes no system read, which could fail. (in_avail would count the bytes the file
+    // holds beyond the buffer as well.)
+    const uint8 *bytes = nullptr;
+    if (count == 0 || (!m_bCompressing && count >= StreamAreas::kCopyLimit) ||
+        WaitingBytes(&bytes) < count)
+        return FALSE;
+    std::memcpy(buffer, bytes, count);
+    TakeWaitingBytes(count);
+    return TRUE;
+}
+
+uint32 VkStreamFile::BufferedBytes(const uint8 **bytes, uint32 limit) {
+    const uint32 count = WaitingBytes(bytes);
+    return count < limit ? count : limit;
+}
+
+void VkStreamFile::SkipBuffered(uint32 count) {
+    TakeWaitingBytes(count);
 }
 
 VkFile &VkStreamFile::WriteChar(const char &ch) {

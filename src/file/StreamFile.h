@@ -97,6 +97,11 @@ protected:
     char LookAhead();
     // The bytes to write while compressing: the section refuses them (there is no encoder).
     void WriteWhileCompressing(const void *buffer, uint32 count);
+    // BufferedBytes without its limit, and SkipBuffered: defined inline beside them, so that
+    // TakeBuffered, which the record reader calls for each header and small body, pays no
+    // calls for them.
+    uint32 WaitingBytes(const uint8 **bytes);
+    void TakeWaitingBytes(uint32 count);
 
     BOOL m_bHasStream;
     std::unique_ptr<std::iostream> m_pStream;
