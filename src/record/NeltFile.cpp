@@ -126,6 +126,14 @@ void CNeltFile::SetRecordCallback(void *context, RecordCallback callback) {
         m_pOwnDefaultHandler->SetCallback(context, callback);
 }
 
+// Inline: the copy run asks it of every record it walks.
+inline CNeltFileRecordHandler *CNeltFile::ListedHandler(uint32 tag) const {
+    // The list's handlers are the two PrepareHandlers makes, which claim exactly the tags they
+    // list, and the map is built from those lists: a tag the map lacks, no handler of the list
+    // claims. Only without a map is the list asked.
+    return m_pTagMap ? m_pTagMap->Lookup(tag) : FindHandlerInList(tag);
+}
+
 BOOL CNeltFile::ReadNextRecord() {
     m_eLastFailure = RecordReadFailure::kNone;
     if (m_pFile == nullptr) {
@@ -185,8 +193,7 @@ void CNeltFile::CopyBufferedRecords() {
         const uint32 size = LittleEndian32(header + 4);
         if (size > buffered - length - 8 || !WithinRecordLimit(size))
             break;
-        CNeltFileRecordHandler *const listed =
-            m_pTagMap ? m_pTagMap->Lookup(tag) : FindHandlerInList(tag);
+        CNeltFileRecordHandler *const listed = ListedHandler(tag);
         if ((listed != nullptr && listed != callbackHandler) ||
             !m_copy.copies(m_copy.context, tag, header + 8, size, m_nSequenceCount + 1))
             break;
@@ -337,10 +344,7 @@ void CNeltFile::SetSubtreeStripper(StripSubTreeRecordHandler *stripper) {
 CNeltFileRecordHandler *CNeltFile::FindHandler(uint32 tag) {
     if (m_pSubtreeStripper != nullptr && m_pSubtreeStripper->ClaimsTag(tag))
         return m_pSubtreeStripper;
-    // The list's handlers are the two PrepareHandlers makes, which claim exactly the tags they
-    // list, and the map is built from those lists: a tag the map lacks, no handler of the list
-    // claims. Only without a map is the list asked.
-    CNeltFileRecordHandler *handler = m_pTagMap ? m_pTagMap->Lookup(tag) : FindHandlerInList(tag);
+    CNeltFileRecordHandler *handler = ListedHandler(tag);
     return handler != nullptr ? handler : m_pDefaultHandler;
 }
 

@@ -151,6 +151,10 @@ private:
     // A copy run ends before it reaches this many bytes, so that the writer's stream buffer
     // takes it as it takes records written one by one (larger writes may bypass it).
     static constexpr uint32 kCopyRunLimit = 0x4000;
+    // The handler of the list that claims tag (found in the tag map when there is one), or
+    // null: FindHandler's answer when the subtree stripper claims nothing and it is not the
+    // default handler.
+    CNeltFileRecordHandler *ListedHandler(uint32 tag) const;
     // Hands the records at the front of the buffer that the record copy takes to it as one
     // run (none when the first is not buffered whole or not taken).
     void CopyBufferedRecords();
