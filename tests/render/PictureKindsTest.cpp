@@ -15,7 +15,7 @@ using namespace rendertest;
 namespace {
 
 // A 200 x 200 point page of one part whose picture frame, 60 to 140 points across and down,
-// is filled with kFill and holds picture.bin.
+// is filled with kFrameFill and holds picture.bin.
 const char kFramedPicture[] = R"(header chars "QVD" u32 1 0 0 text "NeltDraw" "8.0" ""
 4000 u32 200000 200000
 down
@@ -31,9 +31,20 @@ up
 eof
 )";
 
-const Rgba kFill = {200, 30, 40, 255};
-const Rgba kTopLeft = {20, 40, 230, 255};
-const Rgba kTopRight = {30, 190, 60, 255};
+// How a warning about kFramedPicture's picture begins.
+const char kCoverWarning[] = "page 1: the picture at record 9 (cover) ";
+
+// kFramedPicture drawn as a PNG, with picture as its picture.bin.
+Rendering FramedPng(const std::string &picture) {
+    Scratch scratch;
+    scratch.Write("picture.bin", picture);
+    return RenderAs(scratch.Build(kFramedPicture), render::Format::kPng);
+}
+
+// The frame's fill and the upper quadrants in the colours of the other tests, opaque.
+const Rgba kFrameFill = {kFill.red, kFill.green, kFill.blue, 255};
+const Rgba kTopLeft = {kLeft.red, kLeft.green, kLeft.blue, 255};
+const Rgba kTopRight = {kRight.red, kRight.green, kRight.blue, 255};
 const Rgba kBottomLeft = {240, 200, 20, 255};
 const Rgba kBottomRight = {120, 20, 160, 255};
 const Rgba kClear = {0, 0, 0, 0};
@@ -42,13 +53,13 @@ const Rgba kHalfWhite = {255, 255, 255, 128};
 const Quadrants kOpaque = {kTopLeft, kTopRight, kBottomLeft, kBottomRight};
 const Quadrants kOneClear = {kTopLeft, kTopRight, kBottomLeft, kClear};
 
-// The colour seen where a colour of straight alpha is drawn over kFill.
+// The colour seen where a colour of straight alpha is drawn over kFrameFill.
 Rgba OverFill(const Rgba &colour) {
     const auto over = [&colour](int value, int fill) {
         return (value * colour.alpha + fill * (255 - colour.alpha) + 127) / 255;
     };
-    return {over(colour.red, kFill.red), over(colour.green, kFill.green),
-            over(colour.blue, kFill.blue), 255};
+    return {over(colour.red, kFrameFill.red), over(colour.green, kFrameFill.green),
+            over(colour.blue, kFrameFill.blue), 255};
 }
 
 Quadrants Seen(const Quadrants &given) {
@@ -65,8 +76,8 @@ bool Near(const Rgb &seen, const Rgba &expected, int tolerance) {
 // The frame drawn crossed: its fill between the diagonals, and their crossing at its centre
 // darker than the fill.
 bool Crossed(const Image &image) {
-    return Near(image.At(80, 100), kFill, 2) && Near(image.At(120, 100), kFill, 2) &&
-           Near(image.At(100, 80), kFill, 2) && image.At(100, 100).red < 150;
+    return Near(image.At(80, 100), kFrameFill, 2) && Near(image.At(120, 100), kFrameFill, 2) &&
+           Near(image.At(100, 80), kFrameFill, 2) && image.At(100, 100).red < 150;
 }
 
 struct KindCase {
@@ -125,9 +136,7 @@ std::vector<KindCase> KindCases() {
 
 TEST(PictureKinds, EveryKindIsDrawnInItsColoursOverTheFramesFill) {
     for (const KindCase &c : KindCases()) {
-        Scratch scratch;
-        scratch.Write("picture.bin", c.picture);
-        const Rendering png = RenderAs(scratch.Build(kFramedPicture), render::Format::kPng);
+        const Rendering png = FramedPng(c.picture);
         ASSERT_TRUE(png.done) << c.what << ": " << png.error;
         EXPECT_TRUE(png.report.warnings.empty()) << c.what << ": " << Joined(png.report.warnings);
         const Image image(png.bytes);
@@ -212,14 +221,10 @@ std::vector<DamagedCase> DamagedCases() {
 
 TEST(PictureKinds, ADamagedPictureIsNamedWithItsKindInAWarning) {
     for (const DamagedCase &c : DamagedCases()) {
-        Scratch scratch;
-        scratch.Write("picture.bin", c.picture);
-        const Rendering png = RenderAs(scratch.Build(kFramedPicture), render::Format::kPng);
+        const Rendering png = FramedPng(c.picture);
         ASSERT_TRUE(png.done) << c.what << ": " << png.error;
         const std::string warnings = Joined(png.report.warnings);
-        EXPECT_NE(
-            warnings.find(std::string("page 1: the picture at record 9 (cover) ") + c.warning),
-            std::string::npos)
+        EXPECT_NE(warnings.find(std::string(kCoverWarning) + c.warning), std::string::npos)
             << c.what << ": " << warnings;
         const Image image(png.bytes);
         EXPECT_EQ(Crossed(image), c.crossed) << c.what;
@@ -252,14 +257,10 @@ TEST(PictureKinds, APictureDeclaringMoreThanIsDrawnIsRefusedBeforeItIsDecoded) {
          "frame"},
     };
     for (const auto &c : kCases) {
-        Scratch scratch;
-        scratch.Write("picture.bin", c.picture);
-        const Rendering png = RenderAs(scratch.Build(kFramedPicture), render::Format::kPng);
+        const Rendering png = FramedPng(c.picture);
         ASSERT_TRUE(png.done) << png.error;
         const std::string warnings = Joined(png.report.warnings);
-        EXPECT_NE(
-            warnings.find(std::string("page 1: the picture at record 9 (cover) ") + c.warning),
-            std::string::npos)
+        EXPECT_NE(warnings.find(std::string(kCoverWarning) + c.warning), std::string::npos)
             << warnings;
         EXPECT_TRUE(Crossed(Image(png.bytes))) << warnings;
     }

@@ -15,6 +15,13 @@ struct Rgb {
     int red, green, blue;
 };
 
+// The colours the documents of the tests are drawn in: a frame's fill, the two halves of a
+// picture (JpegOfTwoHalves), and the paper.
+const Rgb kFill = {200, 30, 40};
+const Rgb kLeft = {20, 40, 230};
+const Rgb kRight = {30, 190, 60};
+const Rgb kWhite = {255, 255, 255};
+
 // A picture of width x height pixels: the left half in left, the right half in right; in RGB,
 // or in CMYK stored inverted, as Adobe's programs store it (with the Adobe marker).
 std::string JpegOfTwoHalves(int width, int height, Rgb left, Rgb right, bool cmyk = false);

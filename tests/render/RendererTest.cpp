@@ -12,11 +12,6 @@ using namespace rendertest;
 
 namespace {
 
-const Rgb kFill = {200, 30, 40};
-const Rgb kLeft = {20, 40, 230};
-const Rgb kRight = {30, 190, 60};
-const Rgb kWhite = {255, 255, 255};
-
 // A 200 x 200 point page with one part: a cover frame (20 to 180 points) filled with kFill,
 // a picture frame (60 to 140 points) holding a picture of kLeft and kRight halves, and a
 // title centred at (100, 40).

@@ -13,11 +13,6 @@ using namespace rendertest;
 
 namespace {
 
-const Rgb kLeft = {20, 40, 230};
-const Rgb kRight = {30, 190, 60};
-const Rgb kFill = {200, 30, 40};
-const Rgb kWhite = {255, 255, 255};
-
 render::RenderOptions Png(double dpi) {
     render::RenderOptions options;
     options.format = render::Format::kPng;
