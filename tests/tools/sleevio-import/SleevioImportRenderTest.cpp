@@ -81,6 +81,15 @@ std::vector<int> PdfColourAt(const std::string &pdf, int x, int y) {
             static_cast<unsigned char>(ppm[ppm.size() - 1])};
 }
 
+// The album's import into a.nel of out, with options after.
+std::vector<std::string> AlbumImportInto(const Scratch &out,
+                                         const std::vector<std::string> &options) {
+    std::vector<std::string> arguments = {"--module", ModulePath(), AlbumProject(), "-o",
+                                          out / "a.nel"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return arguments;
+}
+
 class SleevioImportRender : public ::testing::Test {
 protected:
     const ExampleCodePage codePage;
@@ -367,9 +376,7 @@ TEST_F(SleevioImportRender, DrawsAPdfOrOnePageToStandardOutput) {
     for (const auto &drawing : kCases) {
         SCOPED_TRACE(drawing.options[0]);
         Scratch out;
-        std::vector<std::string> arguments = {"--module", ModulePath(), AlbumProject(), "-o",
-                                              out / "a.nel"};
-        arguments.insert(arguments.end(), drawing.options.begin(), drawing.options.end());
+        const std::vector<std::string> arguments = AlbumImportInto(out, drawing.options);
         const ToolRun run = RunTool(arguments);
         EXPECT_EQ(run.status, drawing.status);
         EXPECT_EQ(run.err, drawing.error);
@@ -403,9 +410,7 @@ TEST_F(SleevioImportRender, WritesABinaryDrawingToATerminalOnlyWithForce) {
     for (const auto &drawing : kCases) {
         SCOPED_TRACE(drawing.options[0]);
         Scratch out;
-        std::vector<std::string> arguments = {"--module", ModulePath(), AlbumProject(), "-o",
-                                              out / "a.nel"};
-        arguments.insert(arguments.end(), drawing.options.begin(), drawing.options.end());
+        const std::vector<std::string> arguments = AlbumImportInto(out, drawing.options);
         const ToolRun run = RunTool(arguments, false, true);
         EXPECT_EQ(run.status, drawing.status);
         EXPECT_EQ(run.err, drawing.message);
