@@ -111,15 +111,18 @@ private:
 // Elements of a long run written between two hand-overs to the sink: a few tens of KiB of text.
 const size_t kPieceSize = 16384;
 
-std::string Number(uint64 value) {
-    return std::to_string(value);
-}
-
 // The decimal digits of value, appended without a string of their own.
 void AppendNumber(std::string *out, uint64 value) {
     char digits[20];
     const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
     out->append(digits, end.ptr);
+}
+
+// The same digits as a string of their own.
+std::string Number(uint64 value) {
+    std::string digits;
+    AppendNumber(&digits, value);
+    return digits;
 }
 
 uint32 UInt32At(const uint8 *bytes) {
